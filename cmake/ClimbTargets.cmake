@@ -1,0 +1,40 @@
+# Shared compile settings for every target of ours.
+
+add_library(climb_warnings INTERFACE)
+target_compile_options(climb_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+                       -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CLIMB_WERROR)
+    target_compile_options(climb_warnings INTERFACE -Werror)
+endif()
+
+add_library(climb_sanitizers INTERFACE)
+if(CLIMB_SANITIZE)
+    target_compile_options(climb_sanitizers INTERFACE -fsanitize=address,undefined
+                           -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(climb_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# climb_layer(<target> <folder>): one static library built from every source under <folder>.
+function(climb_layer target folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/backend/sdl/")
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE climb_warnings PUBLIC climb_sanitizers)
+endfunction()
+
+# climb_test_suite(<target> <folder> LIBS ...): one GoogleTest binary from every test source
+# under tests/<folder>, registered with CTest test by test.
+function(climb_test_suite target folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
+                          GTest::gtest_main climb_warnings)
+    target_compile_definitions(${target} PRIVATE
+                               CLIMB_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               CLIMB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    include(GoogleTest)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "CLIMB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the optimised game and runs it. Extra arguments go to climb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target climb
+exec build/release/app/climb "$@"
