@@ -1,0 +1,472 @@
+#include "engine/core/World.h"
+
+#include "engine/core/DataAsset.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine::core {
+
+namespace {
+
+auto orderKey(const Component* c) { return std::pair(c->executionOrder(), c->sequence()); }
+
+bool runsBefore(const Component* a, const Component* b) { return orderKey(a) < orderKey(b); }
+
+} // namespace
+
+World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
+    if (current_ != nullptr) {
+        throw std::logic_error("only one World can run at a time");
+    }
+    current_ = this;
+    ObjectTable::setCurrent(&objects_);
+    updateList_.reserve(1024);
+    pendingUpdates_.reserve(64);
+    startQueue_.reserve(256);
+    destroyQueue_.reserve(64);
+}
+
+World::~World() {
+    tearDown();
+    scenes_.reset();
+    current_ = nullptr;
+}
+
+World& World::current() {
+    if (current_ == nullptr) {
+        throw std::logic_error("no World is running");
+    }
+    return *current_;
+}
+
+// --- creation --------------------------------------------------------------------------------
+
+SceneObject& World::createSceneObject(std::string name, Scene* scene) {
+    SceneObject* object = objects_.adopt(std::unique_ptr<SceneObject>(new SceneObject()));
+    object->setName(std::move(name));
+    Scene& home = scene ? *scene
+                        : (scenes_->activeScene() ? *scenes_->activeScene()
+                                                  : scenes_->createScene("Untitled"));
+    object->scene_ = &home;
+    auto& transform = *objects_.adopt(std::make_unique<Transform>());
+    transform.owner_ = object;
+    transform.sequence_ = nextSequence_++;
+    transform.executionOrder_ = Transform::kExecutionOrder;
+    object->transform_ = &transform;
+    object->components_.push_back(&transform);
+    home.roots_.push_back(&transform);
+    if (isConstructing()) {
+        constructed_.push_back(object);
+    } else {
+        refreshActivation(*object);
+    }
+    return *object;
+}
+
+void World::onComponentAdded(Component& component) {
+    component.sequence_ = nextSequence_++;
+    if (isConstructing() || !component.sceneObject().activeInHierarchy()) {
+        return;
+    }
+    std::vector<Component*> one{&component};
+    activateComponents(one);
+}
+
+void World::beginConstruction() { ++constructionDepth_; }
+
+void World::endConstruction() {
+    if (constructionDepth_ == 0 || --constructionDepth_ > 0) {
+        return;
+    }
+    std::vector<SceneObject*> built;
+    built.swap(constructed_);
+    std::vector<Component*> activated;
+    std::vector<Component*> deactivated;
+    for (SceneObject* object : built) {
+        // Only tops of the built hierarchies: the walk covers their descendants.
+        Transform* parent = object->transform().parent();
+        bool parentBuilt = parent && std::find(built.begin(), built.end(),
+                                               &parent->sceneObject()) != built.end();
+        if (!parentBuilt) {
+            bool parentActive = parent ? parent->sceneObject().activeInHierarchy() : true;
+            collectActivation(*object, parentActive, activated, deactivated);
+        }
+    }
+    activateComponents(activated);
+}
+
+// --- activation ------------------------------------------------------------------------------
+
+void World::refreshActivation(SceneObject& root) {
+    if (isConstructing()) {
+        return;
+    }
+    Transform* parent = root.transform().parent();
+    bool parentActive = parent ? parent->sceneObject().activeInHierarchy() : true;
+    std::vector<Component*> activated;
+    std::vector<Component*> deactivated;
+    collectActivation(root, parentActive, activated, deactivated);
+    for (Component* component : deactivated) {
+        if (objects_.resolve(component->id()) != nullptr) {
+            deactivateComponent(*component);
+        }
+    }
+    activateComponents(activated);
+}
+
+void World::collectActivation(SceneObject& object, bool parentActive,
+                              std::vector<Component*>& activated,
+                              std::vector<Component*>& deactivated) {
+    bool nowActive = parentActive && object.activeSelf_;
+    if (nowActive != object.activeInHierarchy_) {
+        object.activeInHierarchy_ = nowActive;
+        auto& bucket = nowActive ? activated : deactivated;
+        bucket.insert(bucket.end(), object.components_.begin(), object.components_.end());
+    }
+    for (Transform* child : object.transform().children_) {
+        collectActivation(child->sceneObject(), nowActive, activated, deactivated);
+    }
+}
+
+void World::activateComponents(std::vector<Component*>& components) {
+    std::sort(components.begin(), components.end(), runsBefore);
+    std::vector<ObjectId> ids;
+    ids.reserve(components.size());
+    for (Component* component : components) {
+        ids.push_back(component->id());
+    }
+    for (ObjectId id : ids) {
+        // A step run earlier in the batch may have destroyed or deactivated this one.
+        auto* component = static_cast<Component*>(objects_.resolve(id));
+        if (component != nullptr) {
+            activateComponent(*component);
+        }
+    }
+}
+
+void World::activateComponent(Component& component) {
+    if (!component.sceneObject().activeInHierarchy()) {
+        return;
+    }
+    ObjectId id = component.id();
+    if (!component.created_) {
+        component.created_ = true;
+        dispatch(component, [](Component& c) { c.onCreate(); });
+        if (objects_.resolve(id) == nullptr || !component.sceneObject().activeInHierarchy()) {
+            return;
+        }
+    }
+    if (component.enabled_ && !component.enableCalled_) {
+        component.enableCalled_ = true;
+        listForUpdate(component);
+        dispatch(component, [](Component& c) { c.onEnable(); });
+    }
+}
+
+void World::deactivateComponent(Component& component) {
+    component.stopAllRoutines();
+    if (component.enableCalled_) {
+        component.enableCalled_ = false;
+        unlistForUpdate(component);
+        dispatch(component, [](Component& c) { c.onDisable(); });
+    }
+}
+
+void World::onComponentEnabledChanged(Component& component) {
+    if (!component.sceneObject().activeInHierarchy() || !component.created_) {
+        return;
+    }
+    if (component.enabled_) {
+        activateComponent(component);
+    } else if (component.enableCalled_) {
+        component.enableCalled_ = false;
+        unlistForUpdate(component);
+        dispatch(component, [](Component& c) { c.onDisable(); });
+    }
+}
+
+// --- per-frame lists -------------------------------------------------------------------------
+
+void World::listForUpdate(Component& component) {
+    if (component.listed_) {
+        return;
+    }
+    component.listed_ = true;
+    if (!component.started_) {
+        startQueue_.push_back(&component);
+    }
+    if (iteratingUpdates_) {
+        pendingUpdates_.push_back(&component);
+        return;
+    }
+    updateList_.insert(
+        std::lower_bound(updateList_.begin(), updateList_.end(), &component, runsBefore),
+        &component);
+}
+
+void World::unlistForUpdate(Component& component) {
+    if (!component.listed_) {
+        return;
+    }
+    component.listed_ = false;
+    auto pending = std::find(pendingUpdates_.begin(), pendingUpdates_.end(), &component);
+    if (pending != pendingUpdates_.end()) {
+        pendingUpdates_.erase(pending);
+        return;
+    }
+    auto found = std::find(updateList_.begin(), updateList_.end(), &component);
+    if (found == updateList_.end()) {
+        return;
+    }
+    if (iteratingUpdates_) {
+        *found = nullptr;
+        updateListHasHoles_ = true;
+    } else {
+        updateList_.erase(found);
+    }
+}
+
+void World::compactUpdateList() {
+    if (updateListHasHoles_) {
+        std::erase(updateList_, nullptr);
+        updateListHasHoles_ = false;
+    }
+}
+
+void World::mergePendingUpdates() {
+    compactUpdateList();
+    if (pendingUpdates_.empty()) {
+        return;
+    }
+    for (Component* component : pendingUpdates_) {
+        updateList_.insert(
+            std::lower_bound(updateList_.begin(), updateList_.end(), component, runsBefore),
+            component);
+    }
+    pendingUpdates_.clear();
+}
+
+template <class Fn>
+void World::dispatch(Component& component, Fn&& step) {
+    try {
+        step(component);
+    } catch (const std::exception& error) {
+        log::Log::exception(error);
+    } catch (...) {
+        log::Log::error("unknown exception in a lifecycle step of " + component.name());
+    }
+}
+
+void World::runStartPass() {
+    // Components enabled while this pass runs start in it too. One disabled before its turn
+    // is queued again when it is enabled.
+    for (std::size_t i = 0; i < startQueue_.size();) {
+        std::sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(),
+                  runsBefore);
+        Component* component = startQueue_[i++];
+        if (component->started_ || !component->enableCalled_) {
+            continue;
+        }
+        component->started_ = true;
+        dispatch(*component, [](Component& c) { c.onStart(); });
+    }
+    startQueue_.clear();
+}
+
+void World::runPhysicsStep() {
+    iteratingUpdates_ = true;
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        Component* component = updateList_[i];
+        if (component != nullptr && component->started_) {
+            dispatch(*component, [](Component& c) { c.onPhysicsStep(); });
+        }
+    }
+    iteratingUpdates_ = false;
+    mergePendingUpdates();
+}
+
+void World::runUpdate() {
+    iteratingUpdates_ = true;
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        Component* component = updateList_[i];
+        if (component != nullptr && component->started_) {
+            dispatch(*component, [](Component& c) { c.onUpdate(); });
+        }
+    }
+    iteratingUpdates_ = false;
+    mergePendingUpdates();
+}
+
+void World::runLateUpdate() {
+    iteratingUpdates_ = true;
+    for (std::size_t i = 0; i < updateList_.size(); ++i) {
+        Component* component = updateList_[i];
+        if (component != nullptr && component->started_) {
+            dispatch(*component, [](Component& c) { c.onLateUpdate(); });
+        }
+    }
+    iteratingUpdates_ = false;
+    mergePendingUpdates();
+}
+
+// --- end of frame ----------------------------------------------------------------------------
+
+World::EndOfFrameId World::addEndOfFrameWork(std::function<void()> work) {
+    EndOfFrameId id = nextEndOfFrameId_++;
+    endOfFrameWork_.emplace_back(id, std::move(work));
+    return id;
+}
+
+void World::removeEndOfFrameWork(EndOfFrameId id) {
+    for (auto& entry : endOfFrameWork_) {
+        if (entry.first == id) {
+            entry.second = nullptr;
+        }
+    }
+}
+
+void World::runEndOfFrameWork() {
+    for (std::size_t i = 0; i < endOfFrameWork_.size(); ++i) {
+        if (endOfFrameWork_[i].second) {
+            // Copy: the work may add or remove entries.
+            auto work = endOfFrameWork_[i].second;
+            try {
+                work();
+            } catch (const std::exception& error) {
+                log::Log::exception(error);
+            }
+        }
+    }
+    std::erase_if(endOfFrameWork_, [](const auto& entry) { return !entry.second; });
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void World::destroy(Object& object) {
+    if (object.destroyRequested_) {
+        return;
+    }
+    if (auto* transform = dynamic_cast<Transform*>(&object)) {
+        log::Log::error("a transform can't be destroyed on its own; destroy its scene object '" +
+                        transform->sceneObject().name() + "' instead");
+        return;
+    }
+    object.destroyRequested_ = true;
+    destroyQueue_.push_back(object.id());
+}
+
+void World::completeDestruction() {
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* object = objects_.resolve(destroyQueue_[i]);
+        if (object == nullptr) {
+            continue;
+        }
+        if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
+            destroySceneObjectNow(*sceneObject);
+        } else if (auto* component = dynamic_cast<Component*>(object)) {
+            destroyComponentNow(*component);
+        } else {
+            if (auto* asset = dynamic_cast<DataAsset*>(object)) {
+                asset->notifyDestroyed();
+            }
+            objects_.release(object->id());
+        }
+    }
+    destroyQueue_.clear();
+}
+
+void World::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().children_) {
+        collectSubtree(child->sceneObject(), out);
+    }
+}
+
+void World::destroySceneObjectNow(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    collectSubtree(object, subtree);
+    std::vector<ObjectId> ids;
+    for (SceneObject* member : subtree) {
+        member->destroyRequested_ = true;
+        for (Component* component : member->components_) {
+            component->destroyRequested_ = true;
+            ids.push_back(component->id());
+        }
+    }
+    // Disable steps first, then destruction steps, so that a destruction step still sees its
+    // siblings intact.
+    for (ObjectId id : ids) {
+        if (auto* component = static_cast<Component*>(objects_.resolve(id))) {
+            deactivateComponent(*component);
+        }
+    }
+    for (ObjectId id : ids) {
+        if (auto* component = static_cast<Component*>(objects_.resolve(id));
+            component && component->created_) {
+            component->created_ = false;
+            dispatch(*component, [](Component& c) { c.onDestroy(); });
+        }
+    }
+    if (objects_.resolve(object.id()) == nullptr) {
+        return;
+    }
+    object.transform().detachFromParent();
+    // Children first, so no child outlives the transform it points to.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        releaseSceneObject(**it);
+    }
+}
+
+void World::releaseSceneObject(SceneObject& object) {
+    std::vector<Component*> components;
+    components.swap(object.components_);
+    for (Component* component : components) {
+        unlistForUpdate(*component);
+        std::erase(startQueue_, component);
+        objects_.release(component->id());
+    }
+    objects_.release(object.id());
+}
+
+void World::destroyComponentNow(Component& component) {
+    ObjectId id = component.id();
+    deactivateComponent(component);
+    if (component.created_ && objects_.resolve(id) != nullptr) {
+        component.created_ = false;
+        dispatch(component, [](Component& c) { c.onDestroy(); });
+    }
+    if (objects_.resolve(id) == nullptr) {
+        return;
+    }
+    unlistForUpdate(component);
+    std::erase(startQueue_, &component);
+    component.sceneObject().removeComponent(component);
+    objects_.release(id);
+}
+
+void World::tearDown() {
+    if (tearingDown_) {
+        return;
+    }
+    tearingDown_ = true;
+    completeDestruction();
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < scenes_->sceneCount(); ++i) {
+        for (SceneObject* root : scenes_->sceneAt(i).rootObjects()) {
+            roots.push_back(root);
+        }
+    }
+    for (SceneObject* root : scenes_->persistentScene().rootObjects()) {
+        roots.push_back(root);
+    }
+    for (SceneObject* root : roots) {
+        destroy(*root);
+    }
+    completeDestruction();
+}
+
+} // namespace engine::core

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ObjectTable.h"
+#include "engine/core/SceneObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine::core {
+
+class DataAsset;
+class Scene;
+class SceneManager;
+
+// Which objects a search of the loaded scenes looks at.
+enum class FindMode { ActiveOnly, IncludeInactive };
+
+// Owns the objects of a running game and drives their lifecycle: creation and enable steps,
+// the start, physics, per-frame and late passes, and destruction at the end of the frame.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static World* currentOrNull() { return current_; }
+
+    ObjectTable& objects() { return objects_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    SceneObject& createSceneObject(std::string name, Scene* scene = nullptr);
+    template <class T, class... Args>
+    T& createDataAsset(Args&&... args) {
+        return *objects_.adopt(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+
+    // Requests destruction of a scene object (with its hierarchy), a component or a data asset.
+    // The object stays live until the end-of-frame pass completes it.
+    void destroy(Object& object);
+    // Completes every requested destruction, including those requested while completing.
+    void completeDestruction();
+
+    // Passes of one frame, in the order the frame loop calls them.
+    void runStartPass();
+    void runPhysicsStep();
+    void runUpdate();
+    void runLateUpdate();
+
+    // Work run at the end of every frame, after routines waiting for it and before deferred
+    // destruction completes. Returns an id for removal.
+    using EndOfFrameId = std::uint32_t;
+    EndOfFrameId addEndOfFrameWork(std::function<void()> work);
+    void removeEndOfFrameWork(EndOfFrameId id);
+    void runEndOfFrameWork();
+
+    // While a construction batch is open, creation steps of new components wait; closing the
+    // last batch runs them for every object built in it, sorted by execution order.
+    void beginConstruction();
+    void endConstruction();
+    bool isConstructing() const { return constructionDepth_ > 0; }
+
+    // Searches the loaded scenes (in load order, then the kept-across-loads objects), each root
+    // in order, depth first.
+    template <class T>
+    T* findFirst(FindMode mode = FindMode::ActiveOnly);
+    template <class T>
+    std::vector<T*> findAll(FindMode mode = FindMode::ActiveOnly);
+
+    // Recomputes active-in-hierarchy for the subtree and runs the resulting enable, creation
+    // and disable steps.
+    void refreshActivation(SceneObject& root);
+
+    // Called by the owning component.
+    void onComponentAdded(Component& component);
+    void onComponentEnabledChanged(Component& component);
+
+    std::size_t updateListSize() const { return updateList_.size(); }
+
+private:
+    friend class SceneManager;
+
+    void collectActivation(SceneObject& object, bool parentActive,
+                           std::vector<Component*>& activated,
+                           std::vector<Component*>& deactivated);
+    void activateComponents(std::vector<Component*>& components);
+    void deactivateComponent(Component& component);
+    void activateComponent(Component& component);
+
+    void listForUpdate(Component& component);
+    void unlistForUpdate(Component& component);
+    void mergePendingUpdates();
+    void compactUpdateList();
+
+    void destroySceneObjectNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+    void releaseSceneObject(SceneObject& object);
+    void tearDown();
+
+    template <class Fn>
+    void dispatch(Component& component, Fn&& step);
+    template <class T>
+    bool visit(SceneObject& object, FindMode mode, std::vector<T*>* all, T** first);
+
+    ObjectTable objects_;
+    std::unique_ptr<SceneManager> scenes_;
+
+    std::vector<Component*> updateList_; // sorted by (execution order, sequence)
+    std::vector<Component*> pendingUpdates_;
+    std::vector<Component*> startQueue_;
+    bool iteratingUpdates_ = false;
+    bool updateListHasHoles_ = false;
+
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<std::pair<EndOfFrameId, std::function<void()>>> endOfFrameWork_;
+    EndOfFrameId nextEndOfFrameId_ = 1;
+
+    int constructionDepth_ = 0;
+    std::vector<SceneObject*> constructed_;
+    std::uint64_t nextSequence_ = 1;
+    bool tearingDown_ = false;
+
+    static inline World* current_ = nullptr;
+};
+
+} // namespace engine::core
+
+#include "engine/core/WorldSearch.h"
