@@ -25,7 +25,9 @@ std::uint8_t toByte(float channel) {
 
 } // namespace
 
-Color32 Color::toColor32() const { return {toByte(r), toByte(g), toByte(b), toByte(a)}; }
+Color32 Color::toColor32() const {
+    return {toByte(r), toByte(g), toByte(b), toByte(a)};
+}
 
 std::optional<Color> Color::fromHex(std::string_view text) {
     if (!text.empty() && text.front() == '#') {

@@ -93,13 +93,25 @@ inline constexpr Color Color::magenta{1.0f, 0.0f, 1.0f, 1.0f};
 inline constexpr Color Color::gray{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
 
-constexpr Color operator+(Color a, const Color& b) { return a += b; }
-constexpr Color operator-(Color a, const Color& b) { return a -= b; }
+constexpr Color operator+(Color a, const Color& b) {
+    return a += b;
+}
+constexpr Color operator-(Color a, const Color& b) {
+    return a -= b;
+}
 // Component-wise (modulation).
-constexpr Color operator*(Color a, const Color& b) { return a *= b; }
-constexpr Color operator*(Color c, float s) { return c *= s; }
-constexpr Color operator*(float s, Color c) { return c *= s; }
-constexpr Color operator/(const Color& c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
+constexpr Color operator*(Color a, const Color& b) {
+    return a *= b;
+}
+constexpr Color operator*(Color c, float s) {
+    return c *= s;
+}
+constexpr Color operator*(float s, Color c) {
+    return c *= s;
+}
+constexpr Color operator/(const Color& c, float s) {
+    return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 constexpr Color Color::lerpUnclamped(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,

@@ -23,12 +23,18 @@ constexpr int clamp(int value, int min, int max) {
     return value < min ? min : (value > max ? max : value);
 }
 
-constexpr float clamp01(float value) { return clamp(value, 0.0f, 1.0f); }
+constexpr float clamp01(float value) {
+    return clamp(value, 0.0f, 1.0f);
+}
 
-constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Interpolates a..b with t clamped to [0, 1].
-constexpr float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+constexpr float lerp(float a, float b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 
 // Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
 constexpr float inverseLerp(float a, float b, float value) {
@@ -72,10 +78,14 @@ inline float deltaAngle(float current, float target) {
 }
 
 // Interpolates between two angles along the shortest way round, t clamped to [0, 1].
-inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+inline float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 // 1 for zero and positive values, -1 for negative values.
-constexpr float sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+constexpr float sign(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 // Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // Independent of the floating point rounding mode.
@@ -91,9 +101,15 @@ inline float round(float value) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
-inline int roundToInt(float value) { return static_cast<int>(round(value)); }
-inline int floorToInt(float value) { return static_cast<int>(std::floor(value)); }
-inline int ceilToInt(float value) { return static_cast<int>(std::ceil(value)); }
+inline int roundToInt(float value) {
+    return static_cast<int>(round(value));
+}
+inline int floorToInt(float value) {
+    return static_cast<int>(std::floor(value));
+}
+inline int ceilToInt(float value) {
+    return static_cast<int>(std::ceil(value));
+}
 
 // True when a and b are equal up to a relative tolerance of 1e-6 (or a small absolute one
 // near zero).
@@ -116,6 +132,8 @@ constexpr std::uint32_t nextPowerOfTwo(std::uint32_t value) {
     return value + 1;
 }
 
-constexpr bool isPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+constexpr bool isPowerOfTwo(std::uint32_t value) {
+    return value != 0 && (value & (value - 1)) == 0;
+}
 
 } // namespace engine::math

@@ -26,7 +26,9 @@ struct Quaternion {
     static const Quaternion identity;
 
     static Quaternion euler(float xDegrees, float yDegrees, float zDegrees);
-    static Quaternion euler(const Vector3& degrees) { return euler(degrees.x, degrees.y, degrees.z); }
+    static Quaternion euler(const Vector3& degrees) {
+        return euler(degrees.x, degrees.y, degrees.z);
+    }
     // Rotation by `degrees` about `axis` (need not be unit length; zero axis gives identity).
     static Quaternion angleAxis(float degrees, const Vector3& axis);
     // Rotation whose forward (+z) points along `forward` and whose up is as close to `up` as
@@ -57,8 +59,7 @@ struct Quaternion {
     static Quaternion lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion lerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     // Turns `from` towards `to` by at most maxDegrees (negative moves away).
-    static Quaternion rotateTowards(const Quaternion& from, const Quaternion& to,
-                                    float maxDegrees);
+    static Quaternion rotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 
     // Exact component comparison. q and -q are the same rotation but compare unequal; use
     // approximatelyEqual(Quaternion, Quaternion) to compare rotations.
@@ -88,8 +89,7 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
 }
 
 // True when a and b describe the same rotation within `degrees` (q and -q count as equal).
-inline bool approximatelyEqual(const Quaternion& a, const Quaternion& b,
-                               float degrees = 1e-3f) {
+inline bool approximatelyEqual(const Quaternion& a, const Quaternion& b, float degrees = 1e-3f) {
     return Quaternion::angle(a, b) <= degrees;
 }
 

@@ -89,20 +89,34 @@ inline constexpr Vector2 Vector2::down{0.0f, -1.0f};
 inline constexpr Vector2 Vector2::left{-1.0f, 0.0f};
 inline constexpr Vector2 Vector2::right{1.0f, 0.0f};
 
-constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator*(Vector2 v, float s) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator*(float s, Vector2 v) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator/(Vector2 v, float s) { return {v.x / s, v.y / s}; }
+constexpr Vector2 operator+(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(Vector2 a, Vector2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator*(Vector2 v, float s) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator/(Vector2 v, float s) {
+    return {v.x / s, v.y / s};
+}
 
 inline Vector2 Vector2::normalized() const {
     const float length = magnitude();
     return length > 1e-5f ? *this / length : zero;
 }
 
-inline float Vector2::distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+inline float Vector2::distance(Vector2 a, Vector2 b) {
+    return (a - b).magnitude();
+}
 
-constexpr Vector2 Vector2::lerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+constexpr Vector2 Vector2::lerpUnclamped(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * t;
+}
 constexpr Vector2 Vector2::lerp(Vector2 a, Vector2 b, float t) {
     return lerpUnclamped(a, b, clamp01(t));
 }

@@ -118,16 +118,24 @@ constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
 constexpr Vector3 operator-(const Vector3& a, const Vector3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-constexpr Vector3 operator*(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator*(float s, const Vector3& v) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator/(const Vector3& v, float s) { return {v.x / s, v.y / s, v.z / s}; }
+constexpr Vector3 operator*(const Vector3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator/(const Vector3& v, float s) {
+    return {v.x / s, v.y / s, v.z / s};
+}
 
 inline Vector3 Vector3::normalized() const {
     const float length = magnitude();
     return length > 1e-5f ? *this / length : zero;
 }
 
-inline float Vector3::distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+inline float Vector3::distance(const Vector3& a, const Vector3& b) {
+    return (a - b).magnitude();
+}
 
 constexpr Vector3 Vector3::lerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * t;

@@ -117,7 +117,9 @@ inline Vector4 Vector4::normalized() const {
     return length > 1e-5f ? *this / length : zero;
 }
 
-inline float Vector4::distance(const Vector4& a, const Vector4& b) { return (a - b).magnitude(); }
+inline float Vector4::distance(const Vector4& a, const Vector4& b) {
+    return (a - b).magnitude();
+}
 
 constexpr Vector4 Vector4::lerpUnclamped(const Vector4& a, const Vector4& b, float t) {
     return a + (b - a) * t;

@@ -51,8 +51,7 @@ TEST(Quaternion, EulerIsYTimesXTimesZ) {
 TEST(Quaternion, IdentityLeavesVectorsAlone) {
     const Vector3 v{1.5f, -2.0f, 3.25f};
     EXPECT_EQ(Quaternion::identity * v, v);
-    EXPECT_EQ(Quaternion::identity * Quaternion::euler(10, 20, 30),
-              Quaternion::euler(10, 20, 30));
+    EXPECT_EQ(Quaternion::identity * Quaternion::euler(10, 20, 30), Quaternion::euler(10, 20, 30));
 }
 
 TEST(Quaternion, MultiplicationAppliesRightOperandFirst) {
