@@ -37,7 +37,9 @@ LogState& state() {
     return *s;
 }
 
-std::size_t indexOf(Severity severity) { return static_cast<std::size_t>(severity); }
+std::size_t indexOf(Severity severity) {
+    return static_cast<std::size_t>(severity);
+}
 
 void printLine(Severity severity, std::string_view message) {
     const std::string_view name = severityName(severity);
@@ -119,15 +121,25 @@ std::string exceptionMessage(const std::exception& e, std::string_view context) 
 
 } // namespace
 
-void Log::write(Severity severity, std::string_view message) { dispatch(severity, message); }
+void Log::write(Severity severity, std::string_view message) {
+    dispatch(severity, message);
+}
 
-void Log::info(std::string_view message) { dispatch(Severity::Info, message); }
+void Log::info(std::string_view message) {
+    dispatch(Severity::Info, message);
+}
 
-void Log::warning(std::string_view message) { dispatch(Severity::Warning, message); }
+void Log::warning(std::string_view message) {
+    dispatch(Severity::Warning, message);
+}
 
-void Log::error(std::string_view message) { dispatch(Severity::Error, message); }
+void Log::error(std::string_view message) {
+    dispatch(Severity::Error, message);
+}
 
-void Log::exception(const std::exception& e) { dispatch(Severity::Exception, e.what()); }
+void Log::exception(const std::exception& e) {
+    dispatch(Severity::Exception, e.what());
+}
 
 void Log::exception(const std::exception& e, std::string_view context) {
     dispatch(Severity::Exception, exceptionMessage(e, context));
@@ -160,7 +172,9 @@ SubscriptionId Log::subscribe(Subscriber subscriber) {
 
 void Log::unsubscribe(SubscriptionId id) {
     LogState& s = state();
-    auto matches = [id](const Subscription& sub) { return sub.id == id; };
+    auto matches = [id](const Subscription& sub) {
+        return sub.id == id;
+    };
     if (std::erase_if(s.pendingAdds, matches) > 0) {
         return;
     }
@@ -171,18 +185,28 @@ void Log::unsubscribe(SubscriptionId id) {
     }
 }
 
-void Log::setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+void Log::setStderrEnabled(bool enabled) {
+    state().stderrEnabled = enabled;
+}
 
-bool Log::stderrEnabled() { return state().stderrEnabled; }
+bool Log::stderrEnabled() {
+    return state().stderrEnabled;
+}
 
-void Log::setStderrMinimum(Severity minimum) { state().stderrMinimum = minimum; }
+void Log::setStderrMinimum(Severity minimum) {
+    state().stderrMinimum = minimum;
+}
 
-Severity Log::stderrMinimum() { return state().stderrMinimum; }
+Severity Log::stderrMinimum() {
+    return state().stderrMinimum;
+}
 
 void Log::setStackTracesFor(Severity severity, bool enabled) {
     state().stackTraces[indexOf(severity)] = enabled;
 }
 
-bool Log::stackTracesFor(Severity severity) { return state().stackTraces[indexOf(severity)]; }
+bool Log::stackTracesFor(Severity severity) {
+    return state().stackTraces[indexOf(severity)];
+}
 
 } // namespace engine::log

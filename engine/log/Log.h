@@ -43,33 +43,30 @@ public:
     // Logs at Assertion severity when condition is false; never aborts.
     static void assertion(bool condition, std::string_view message);
 
-    // fmt-style variants: Log::info("x = {}", x). A message without arguments is taken verbatim.
-    template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void info(fmt::format_string<Args...> format, Args&&... args) {
-        writeFormatted(Severity::Info, format, fmt::make_format_args(args...));
+    // fmt-style variants: Log::info("x = {}", x). At least one argument is required, so a plain
+    // message (even one containing braces) always takes the verbatim overload above.
+    template <typename Arg, typename... Rest>
+    static void info(fmt::format_string<Arg, Rest...> format, Arg&& arg, Rest&&... rest) {
+        writeFormatted(Severity::Info, format, fmt::make_format_args(arg, rest...));
     }
-    template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void warning(fmt::format_string<Args...> format, Args&&... args) {
-        writeFormatted(Severity::Warning, format, fmt::make_format_args(args...));
+    template <typename Arg, typename... Rest>
+    static void warning(fmt::format_string<Arg, Rest...> format, Arg&& arg, Rest&&... rest) {
+        writeFormatted(Severity::Warning, format, fmt::make_format_args(arg, rest...));
     }
-    template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void error(fmt::format_string<Args...> format, Args&&... args) {
-        writeFormatted(Severity::Error, format, fmt::make_format_args(args...));
+    template <typename Arg, typename... Rest>
+    static void error(fmt::format_string<Arg, Rest...> format, Arg&& arg, Rest&&... rest) {
+        writeFormatted(Severity::Error, format, fmt::make_format_args(arg, rest...));
     }
-    template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void exception(const std::exception& e, fmt::format_string<Args...> format,
-                          Args&&... args) {
-        exceptionFormatted(e, format, fmt::make_format_args(args...));
+    template <typename Arg, typename... Rest>
+    static void exception(const std::exception& e, fmt::format_string<Arg, Rest...> format,
+                          Arg&& arg, Rest&&... rest) {
+        exceptionFormatted(e, format, fmt::make_format_args(arg, rest...));
     }
-    template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static void assertion(bool condition, fmt::format_string<Args...> format, Args&&... args) {
+    template <typename Arg, typename... Rest>
+    static void assertion(bool condition, fmt::format_string<Arg, Rest...> format, Arg&& arg,
+                          Rest&&... rest) {
         if (!condition) {
-            writeFormatted(Severity::Assertion, format, fmt::make_format_args(args...));
+            writeFormatted(Severity::Assertion, format, fmt::make_format_args(arg, rest...));
         }
     }
 

@@ -6,8 +6,8 @@ namespace engine::log {
 
 ScopedLogCapture::ScopedLogCapture()
     : id_(Log::subscribe([this](const LogEntry& entry) {
-          entries_.push_back({entry.severity, std::string(entry.message),
-                              std::string(entry.stackTrace)});
+          entries_.push_back(
+              {entry.severity, std::string(entry.message), std::string(entry.stackTrace)});
       })),
       stderrWasEnabled_(Log::stderrEnabled()) {
     Log::setStderrEnabled(false);
@@ -19,9 +19,9 @@ ScopedLogCapture::~ScopedLogCapture() {
 }
 
 std::size_t ScopedLogCapture::count(Severity severity) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(),
-        [severity](const CapturedLogEntry& e) { return e.severity == severity; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(),
+                      [severity](const CapturedLogEntry& e) { return e.severity == severity; }));
 }
 
 bool ScopedLogCapture::contains(Severity severity, std::string_view text) const {

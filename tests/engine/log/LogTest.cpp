@@ -1,4 +1,5 @@
 #include "engine/log/Log.h"
+
 #include "engine/log/LogCapture.h"
 #include "tests/engine/log/StderrCapture.h"
 
