@@ -126,6 +126,9 @@ std::shared_ptr<SceneOperation> SceneManager::queueLoad(std::string path, int bu
 }
 
 void SceneManager::update() {
+    if (pending_.empty()) {
+        return;
+    }
     // Operations queued while these run wait for the next frame.
     auto current = std::move(pending_);
     pending_.clear();
@@ -188,9 +191,8 @@ void SceneManager::finishLoad(SceneOperation& op) {
         loader_->build(*op.prepared_, scene);
         world_.endConstruction();
     } catch (const std::exception& error) {
-        world_.endConstruction();
+        world_.abandonConstruction();
         log::Log::error(std::string("Scene couldn't be loaded: ") + error.what());
-        unloadContents(scene);
         std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
         complete(op, true);
         return;

@@ -99,6 +99,23 @@ void World::endConstruction() {
     activateComponents(activated);
 }
 
+void World::abandonConstruction() {
+    if (constructionDepth_ == 0 || --constructionDepth_ > 0) {
+        return;
+    }
+    std::vector<SceneObject*> built;
+    built.swap(constructed_);
+    for (auto it = built.rbegin(); it != built.rend(); ++it) {
+        SceneObject& object = **it;
+        object.transform().detachFromParent();
+        for (Transform* child : object.transform().children_) {
+            child->parent_ = nullptr;
+        }
+        object.transform().children_.clear();
+        releaseSceneObject(object);
+    }
+}
+
 // --- activation ------------------------------------------------------------------------------
 
 void World::refreshActivation(SceneObject& root) {
@@ -317,31 +334,31 @@ void World::runLateUpdate() {
 
 World::EndOfFrameId World::addEndOfFrameWork(std::function<void()> work) {
     EndOfFrameId id = nextEndOfFrameId_++;
-    endOfFrameWork_.emplace_back(id, std::move(work));
+    endOfFrameWork_.push_back({id, false, std::move(work)});
     return id;
 }
 
 void World::removeEndOfFrameWork(EndOfFrameId id) {
+    // Only marked here: the entry may be the one running right now.
     for (auto& entry : endOfFrameWork_) {
-        if (entry.first == id) {
-            entry.second = nullptr;
+        if (entry.id == id) {
+            entry.removed = true;
         }
     }
 }
 
 void World::runEndOfFrameWork() {
     for (std::size_t i = 0; i < endOfFrameWork_.size(); ++i) {
-        if (endOfFrameWork_[i].second) {
-            // Copy: the work may add or remove entries.
-            auto work = endOfFrameWork_[i].second;
-            try {
-                work();
-            } catch (const std::exception& error) {
-                log::Log::exception(error);
-            }
+        if (endOfFrameWork_[i].removed) {
+            continue;
+        }
+        try {
+            endOfFrameWork_[i].work();
+        } catch (const std::exception& error) {
+            log::Log::exception(error);
         }
     }
-    std::erase_if(endOfFrameWork_, [](const auto& entry) { return !entry.second; });
+    std::erase_if(endOfFrameWork_, [](const EndOfFrameEntry& entry) { return entry.removed; });
 }
 
 // --- destruction -----------------------------------------------------------------------------

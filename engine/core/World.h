@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     // last batch runs them for every object built in it, sorted by execution order.
     void beginConstruction();
     void endConstruction();
+    // Closes a batch whose building failed: everything built in it is removed without any
+    // lifecycle step, as if it had never existed.
+    void abandonConstruction();
     bool isConstructing() const { return constructionDepth_ > 0; }
 
     // Searches the loaded scenes (in load order, then the kept-across-loads objects), each root
@@ -117,7 +121,13 @@ private:
     bool updateListHasHoles_ = false;
 
     std::vector<ObjectId> destroyQueue_;
-    std::vector<std::pair<EndOfFrameId, std::function<void()>>> endOfFrameWork_;
+    // A deque keeps entries in place while work adds more during the pass.
+    struct EndOfFrameEntry {
+        EndOfFrameId id;
+        bool removed;
+        std::function<void()> work;
+    };
+    std::deque<EndOfFrameEntry> endOfFrameWork_;
     EndOfFrameId nextEndOfFrameId_ = 1;
 
     int constructionDepth_ = 0;

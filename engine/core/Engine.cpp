@@ -1,0 +1,71 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
+
+#include <stdexcept>
+
+namespace engine::core {
+
+Engine::Engine(std::unique_ptr<time::ClockSource> clock)
+    : clock_(clock ? std::move(clock) : std::make_unique<time::FixedStepClock>(1.0 / 60.0)),
+      previous_(current_) {
+    current_ = this;
+    routines_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
+    world_ = std::make_unique<World>();
+}
+
+Engine::~Engine() {
+    // Components stop their routines while the world tears down, so the scheduler must outlive
+    // the world.
+    world_.reset();
+    routines_.stopAll();
+    current_ = previous_;
+}
+
+Engine& Engine::current() {
+    if (current_ == nullptr) {
+        throw std::logic_error("no Engine is running");
+    }
+    return *current_;
+}
+
+routine::FrameTimes Engine::frameTimes() const {
+    return {time::Time::time(), time::Time::unscaledTime(), time::Time::frameCount()};
+}
+
+void Engine::runFrame() {
+    time_.beginFrame(clock_->now());
+    routines_.beginFrame(frameTimes());
+    world_->scenes().update();
+    if (sampleInput) {
+        sampleInput();
+    }
+    world_->runStartPass();
+    for (int steps = time_.takePhysicsSteps(); steps > 0; --steps) {
+        time_.setInPhysicsStep(true);
+        world_->runPhysicsStep();
+        if (stepPhysics) {
+            stepPhysics(time::Time::fixedDeltaTime());
+        }
+        time_.setInPhysicsStep(false);
+    }
+    world_->runStartPass();
+    world_->runUpdate();
+    routines_.tick(frameTimes());
+    if (updateTweens) {
+        updateTweens(time::Time::deltaTime(), time::Time::unscaledDeltaTime());
+    }
+    world_->runLateUpdate();
+    routines_.endOfFrame();
+    world_->runEndOfFrameWork();
+    world_->completeDestruction();
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        runFrame();
+    }
+}
+
+} // namespace engine::core

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/time/ClockSource.h"
+#include "engine/time/Time.h"
+
+#include <functional>
+#include <memory>
+
+namespace engine::core {
+
+// The running game: its world, clocks and schedulers, and the frame loop that drives them.
+// One engine runs at a time; game code reaches it through the static calls of each module.
+//
+// One frame: pending scene loads -> input sampling -> start pass -> physics steps (each
+// followed by the physics world's step and its callbacks) -> start pass -> per-frame step ->
+// routine pass -> tweens -> late step -> end-of-frame pass (routines waiting for it, registered
+// end-of-frame work, deferred destruction).
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<time::ClockSource> clock = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull() { return current_; }
+
+    World& world() { return *world_; }
+    time::Time& time() { return time_; }
+    routine::RoutineScheduler& routines() { return routines_; }
+
+    // Fixed step of 1/60 s unless told otherwise.
+    void setClock(std::unique_ptr<time::ClockSource> clock) { clock_ = std::move(clock); }
+
+    // Extension points of the frame loop for the modules above the core.
+    std::function<void()> sampleInput;
+    std::function<void(float step)> stepPhysics;
+    std::function<void(float gameDelta, float realDelta)> updateTweens;
+
+    void runFrame();
+    void runFrames(int count);
+
+private:
+    routine::FrameTimes frameTimes() const;
+
+    time::Time time_;
+    std::unique_ptr<time::ClockSource> clock_;
+    routine::RoutineScheduler routines_;
+    std::unique_ptr<World> world_;
+    Engine* previous_ = nullptr;
+    static inline Engine* current_ = nullptr;
+};
+
+} // namespace engine::core
