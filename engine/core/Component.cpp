@@ -8,7 +8,9 @@
 
 namespace engine::core {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {

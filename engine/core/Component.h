@@ -70,7 +70,7 @@ private:
     bool created_ = false;
     bool enableCalled_ = false; // between the enable step and the disable step
     bool started_ = false;
-    bool listed_ = false;       // in the world's per-frame list
+    bool listed_ = false; // in the world's per-frame list
 };
 
 } // namespace engine::core

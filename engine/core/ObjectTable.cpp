@@ -2,7 +2,9 @@
 
 namespace engine::core {
 
-ObjectTable::ObjectTable() { slots_.emplace_back(); }
+ObjectTable::ObjectTable() {
+    slots_.emplace_back();
+}
 
 ObjectTable::~ObjectTable() {
     if (current_ == this) {

@@ -41,7 +41,9 @@ public:
     static void setCurrent(ObjectTable* table) { current_ = table; }
 
     // Resolves through the current table; none when no table is current.
-    static Object* resolveCurrent(ObjectId id) { return current_ ? current_->resolve(id) : nullptr; }
+    static Object* resolveCurrent(ObjectId id) {
+        return current_ ? current_->resolve(id) : nullptr;
+    }
 
 private:
     struct Slot {

@@ -25,8 +25,7 @@ public:
     Ref(T* object) : id_(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}
     Ref(T& object) : id_(static_cast<const Object&>(object).id()) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : id_(other.id()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : id_(other.id()) {}
 
     static Ref fromId(ObjectId id) { return Ref(id); }
 

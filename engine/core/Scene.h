@@ -13,8 +13,8 @@ class Transform;
 class Scene {
 public:
     Scene(int handle, std::string name, std::string path, int buildIndex)
-        : handle_(handle), name_(std::move(name)), path_(std::move(path)),
-          buildIndex_(buildIndex) {}
+        : handle_(handle), name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex) {
+    }
 
     int handle() const { return handle_; }
     const std::string& name() const { return name_; }

@@ -11,8 +11,7 @@
 namespace engine::core {
 
 SceneManager::SceneManager(World& world)
-    : world_(world),
-      persistent_(std::make_unique<Scene>(0, "KeptAcrossLoads", "", -1)) {
+    : world_(world), persistent_(std::make_unique<Scene>(0, "KeptAcrossLoads", "", -1)) {
     persistent_->loaded_ = true;
 }
 
@@ -46,8 +45,8 @@ SceneManager::resolve(std::string_view nameOrPath) const {
 }
 
 Scene& SceneManager::addScene(std::string name, std::string path, int buildIndex) {
-    scenes_.push_back(std::make_unique<Scene>(nextHandle_++, std::move(name), std::move(path),
-                                              buildIndex));
+    scenes_.push_back(
+        std::make_unique<Scene>(nextHandle_++, std::move(name), std::move(path), buildIndex));
     return *scenes_.back();
 }
 

@@ -37,7 +37,9 @@ void SceneObject::attach(std::unique_ptr<Component> component, int executionOrde
     world.onComponentAdded(*added);
 }
 
-void SceneObject::removeComponent(Component& component) { std::erase(components_, &component); }
+void SceneObject::removeComponent(Component& component) {
+    std::erase(components_, &component);
+}
 
 void SceneObject::keepAcrossLoads() {
     Transform& top = transform_->root();

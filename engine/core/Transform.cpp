@@ -48,7 +48,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return worldMatrix_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 Vector3 Transform::position() const {
     const Matrix4x4& m = localToWorldMatrix();
@@ -67,7 +69,9 @@ void Transform::setRotation(const Quaternion& rotation) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * rotation : rotation);
 }
 
-void Transform::setEulerAngles(const Vector3& degrees) { setRotation(Quaternion::euler(degrees)); }
+void Transform::setEulerAngles(const Vector3& degrees) {
+    setRotation(Quaternion::euler(degrees));
+}
 
 void Transform::setPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     setPosition(position);
@@ -170,7 +174,9 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
         localRotation_ = (parentRotation.inverse() * worldRotation).normalized();
         localPosition_ = parent ? parent->inverseTransformPoint(worldPosition) : worldPosition;
         Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one;
-        auto divide = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+        auto divide = [](float a, float b) {
+            return b != 0.0f ? a / b : 0.0f;
+        };
         localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
     }
@@ -226,6 +232,8 @@ void Transform::setSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(static_cast<int>(siblings().size())); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(static_cast<int>(siblings().size()));
+}
 
 } // namespace engine::core

@@ -12,9 +12,13 @@ namespace engine::core {
 
 namespace {
 
-auto orderKey(const Component* c) { return std::pair(c->executionOrder(), c->sequence()); }
+auto orderKey(const Component* c) {
+    return std::pair(c->executionOrder(), c->sequence());
+}
 
-bool runsBefore(const Component* a, const Component* b) { return orderKey(a) < orderKey(b); }
+bool runsBefore(const Component* a, const Component* b) {
+    return orderKey(a) < orderKey(b);
+}
 
 } // namespace
 
@@ -76,7 +80,9 @@ void World::onComponentAdded(Component& component) {
     activateComponents(one);
 }
 
-void World::beginConstruction() { ++constructionDepth_; }
+void World::beginConstruction() {
+    ++constructionDepth_;
+}
 
 void World::endConstruction() {
     if (constructionDepth_ == 0 || --constructionDepth_ > 0) {
@@ -89,8 +95,8 @@ void World::endConstruction() {
     for (SceneObject* object : built) {
         // Only tops of the built hierarchies: the walk covers their descendants.
         Transform* parent = object->transform().parent();
-        bool parentBuilt = parent && std::find(built.begin(), built.end(),
-                                               &parent->sceneObject()) != built.end();
+        bool parentBuilt =
+            parent && std::find(built.begin(), built.end(), &parent->sceneObject()) != built.end();
         if (!parentBuilt) {
             bool parentActive = parent ? parent->sceneObject().activeInHierarchy() : true;
             collectActivation(*object, parentActive, activated, deactivated);

@@ -9,7 +9,9 @@ namespace {
 Time* g_current = nullptr;
 }
 
-Time::Time() : previous_(g_current) { g_current = this; }
+Time::Time() : previous_(g_current) {
+    g_current = this;
+}
 
 Time::~Time() {
     if (g_current == this) {
@@ -32,25 +34,43 @@ float Time::unscaledDeltaTime() {
     const Time& t = current();
     return t.inPhysicsStep_ ? t.fixedDeltaTime_ : t.unscaledDeltaTime_;
 }
-double Time::time() { return current().time_; }
-double Time::unscaledTime() { return current().unscaledTime_; }
-double Time::realtimeSinceStartup() { return current().realtime_; }
-float Time::timeScale() { return current().timeScale_; }
-void Time::setTimeScale(float scale) { current().timeScale_ = std::max(0.0f, scale); }
-float Time::fixedDeltaTime() { return current().fixedDeltaTime_; }
+double Time::time() {
+    return current().time_;
+}
+double Time::unscaledTime() {
+    return current().unscaledTime_;
+}
+double Time::realtimeSinceStartup() {
+    return current().realtime_;
+}
+float Time::timeScale() {
+    return current().timeScale_;
+}
+void Time::setTimeScale(float scale) {
+    current().timeScale_ = std::max(0.0f, scale);
+}
+float Time::fixedDeltaTime() {
+    return current().fixedDeltaTime_;
+}
 void Time::setFixedDeltaTime(float step) {
     if (step > 0.0f) {
         current().fixedDeltaTime_ = step;
     }
 }
-float Time::maximumDeltaTime() { return current().maximumDeltaTime_; }
+float Time::maximumDeltaTime() {
+    return current().maximumDeltaTime_;
+}
 void Time::setMaximumDeltaTime(float seconds) {
     if (seconds > 0.0f) {
         current().maximumDeltaTime_ = seconds;
     }
 }
-std::uint64_t Time::frameCount() { return current().frameCount_; }
-bool Time::inPhysicsStep() { return current().inPhysicsStep_; }
+std::uint64_t Time::frameCount() {
+    return current().frameCount_;
+}
+bool Time::inPhysicsStep() {
+    return current().inPhysicsStep_;
+}
 
 void Time::beginFrame(double clockNow) {
     double elapsed = clockNow - lastClock_;

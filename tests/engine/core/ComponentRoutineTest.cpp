@@ -1,9 +1,7 @@
 #include "../support/EngineFixture.h"
-
 #include "engine/routine/Wait.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using namespace engine::core;

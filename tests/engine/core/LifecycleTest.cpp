@@ -1,9 +1,7 @@
 #include "../support/EngineFixture.h"
-
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -138,8 +136,8 @@ TEST_F(LifecycleTest, DestructionIsDeferredToEndOfFrameAndThenReadsDeadEverywher
     frames(1);
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
-    EXPECT_EQ(take(), (Steps{"p.update", "c.update", "p.late", "c.late", "p.disable",
-                             "c.disable", "p.destroy", "c.destroy"}));
+    EXPECT_EQ(take(), (Steps{"p.update", "c.update", "p.late", "c.late", "p.disable", "c.disable",
+                             "p.destroy", "c.destroy"}));
     EXPECT_EQ(scene().rootCount(), 0);
 }
 
@@ -152,8 +150,8 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObjectAndItRunsUntilTheEndOf
     frames(1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(object.components().size(), 1u); // the transform
-    EXPECT_EQ(take(), (Steps{"r.create", "r.enable", "r.start", "r.update", "r.late",
-                             "r.disable", "r.destroy"}));
+    EXPECT_EQ(take(), (Steps{"r.create", "r.enable", "r.start", "r.update", "r.late", "r.disable",
+                             "r.destroy"}));
 }
 
 TEST_F(LifecycleTest, NeverActivatedComponentGetsNoDestructionStep) {
@@ -172,8 +170,8 @@ TEST_F(LifecycleTest, DisablingSkipsUpdatesAndReenablingBeforeStartStillStartsOn
     frames(1);
     recorder.setEnabled(true);
     frames(2);
-    EXPECT_EQ(take(), (Steps{"r.create", "r.enable", "r.disable", "r.enable", "r.start",
-                             "r.update", "r.late", "r.update", "r.late"}));
+    EXPECT_EQ(take(), (Steps{"r.create", "r.enable", "r.disable", "r.enable", "r.start", "r.update",
+                             "r.late", "r.update", "r.late"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameAndOthersKeepRunning) {
@@ -208,7 +206,9 @@ TEST_F(LifecycleTest, ExceptionInAStepIsLoggedAndOthersRun) {
     engine::log::ScopedLogCapture capture;
     SceneObject& object = SceneObject::create("a");
     auto& thrower = object.addComponent<Recorder>("t");
-    thrower.onUpdateHook = [](Recorder&) { throw std::runtime_error("boom"); };
+    thrower.onUpdateHook = [](Recorder&) {
+        throw std::runtime_error("boom");
+    };
     object.addComponent<Recorder>("ok");
     take();
     frames(1);

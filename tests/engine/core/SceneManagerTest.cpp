@@ -1,7 +1,6 @@
 #include "../support/EngineFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace engine::core;
@@ -73,7 +72,9 @@ TEST_F(SceneManagerTest, ReplacingLoadCompletesNextFrameAndKeepsPersistentObject
 TEST_F(SceneManagerTest, AsyncAdditiveLoadReportsProgressAcrossFrames) {
     auto op = scenes().loadSceneAsync(0, LoadMode::Additive);
     int completions = 0;
-    op->completed = [&](SceneOperation&) { ++completions; };
+    op->completed = [&](SceneOperation&) {
+        ++completions;
+    };
     EXPECT_FALSE(op->isDone());
     EXPECT_EQ(op->progress(), 0.0f);
     frames(1);

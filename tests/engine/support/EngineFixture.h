@@ -7,7 +7,6 @@
 #include "engine/log/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
