@@ -1,0 +1,11 @@
+#include "engine/input/ScriptedInputError.h"
+
+#include <utility>
+
+namespace engine::input {
+
+ScriptedInputError::ScriptedInputError(std::string file, std::string jsonPath, std::string reason)
+    : std::runtime_error(file + ": " + jsonPath + ": " + reason), file_(std::move(file)),
+      jsonPath_(std::move(jsonPath)), reason_(std::move(reason)) {}
+
+} // namespace engine::input
