@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine::core {
+
+// Identifies this engine build to the game and to reports.
+struct EngineInfo {
+    static std::string_view version();
+};
+
+} // namespace engine::core
