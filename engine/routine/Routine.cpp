@@ -38,16 +38,22 @@ bool Routine::promise_type::stopRequested() const noexcept {
     return scheduler_->isStopRequested(slot_);
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+bool Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& parentPromise = parent.promise();
     if (parentPromise.stopRequested()) {
         // Stopped while running: suspend here and let the scheduler destroy the whole chain.
-        return std::noop_coroutine();
+        return true;
     }
     promise_type& childPromise = child_.promise();
     childPromise.bind(parentPromise.scheduler_, parentPromise.slot_);
     childPromise.continuation_ = parent;
-    return child_;
+    childPromise.parentSuspended_ = false;
+    child_.resume();
+    if (child_.done()) {
+        return false;
+    }
+    childPromise.parentSuspended_ = true;
+    return true;
 }
 
 void Routine::NestedAwaiter::await_resume() const {

@@ -86,13 +86,14 @@ public:
 private:
     friend class NestedAwaiter;
 
-    // A nested routine hands control straight back to the routine awaiting it; a top-level one
-    // returns to the scheduler, which sees it done.
+    // A nested routine that ends after its parent suspended hands control straight back to the
+    // parent. One that ends inside its first part, and a top-level routine, return to whoever
+    // resumed them (the parent's await_suspend, or the scheduler).
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle self) const noexcept {
-            const std::coroutine_handle<> next = self.promise().continuation_;
-            return next ? next : std::noop_coroutine();
+            const promise_type& promise = self.promise();
+            return promise.parentSuspended_ ? promise.continuation_ : std::noop_coroutine();
         }
         void await_resume() const noexcept {}
     };
@@ -100,11 +101,14 @@ private:
     RoutineScheduler* scheduler_ = nullptr;
     std::uint32_t slot_ = 0;
     std::coroutine_handle<> continuation_{};
+    bool parentSuspended_ = false;
     std::exception_ptr error_{};
 };
 
 // `co_await child()` inside a routine: owns the child frame while it runs (so stopping the parent
-// destroys the child too), starts it by symmetric transfer, and rethrows what escaped it.
+// destroys the child too) and rethrows what escaped it. The child's first part runs inside
+// await_suspend; the parent only suspends if the child is left waiting. So a loop over children
+// that end at once runs flat, without relying on the compiler turning resumption into tail calls.
 class Routine::NestedAwaiter {
 public:
     explicit NestedAwaiter(Handle child) noexcept : child_(child) {}
@@ -117,7 +121,7 @@ public:
     }
 
     bool await_ready() const noexcept { return !child_; }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const;
 
 private:

@@ -40,8 +40,6 @@ public:
         static constexpr bool kIsRoutineWait = true;
 
         explicit ConditionAwaiter(F predicate) : predicate_(std::move(predicate)) {}
-        ConditionAwaiter(const ConditionAwaiter&) = delete;
-        ConditionAwaiter& operator=(const ConditionAwaiter&) = delete;
 
         bool await_ready() const noexcept { return false; }
         void await_suspend(Routine::Handle self) noexcept {
