@@ -49,6 +49,10 @@ public:
 protected:
     Component() = default;
 
+    // Components without physics, per-frame or late steps (transforms, renderers) stay out of
+    // the per-frame lists.
+    virtual bool receivesFrameSteps() const { return true; }
+
     // Lifecycle steps, in the order they first run.
     virtual void onCreate() {}
     virtual void onEnable() {}

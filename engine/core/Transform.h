@@ -79,6 +79,9 @@ public:
     // Bumped whenever the world pose of this transform may have changed.
     std::uint32_t version() const { return version_; }
 
+protected:
+    bool receivesFrameSteps() const override { return false; }
+
 private:
     friend class World;
     friend class SceneObject;

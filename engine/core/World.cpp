@@ -215,7 +215,7 @@ void World::onComponentEnabledChanged(Component& component) {
 // --- per-frame lists -------------------------------------------------------------------------
 
 void World::listForUpdate(Component& component) {
-    if (component.listed_) {
+    if (component.listed_ || !component.receivesFrameSteps()) {
         return;
     }
     component.listed_ = true;

@@ -1,0 +1,49 @@
+#include "CountingAllocator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/routine/Wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::core::Component;
+using engine::core::SceneObject;
+using engine::routine::Routine;
+using engine::routine::Wait;
+
+class Busy : public Component {
+public:
+    int frames = 0;
+    Routine loop() {
+        for (;;) {
+            co_await Wait::nextFrame();
+            co_await Wait::seconds(0.05f);
+            co_await Wait::until([this] { return frames % 2 == 0; });
+        }
+    }
+
+protected:
+    void onUpdate() override {
+        ++frames;
+        transform().setLocalPosition({static_cast<float>(frames), 0, 0});
+    }
+};
+
+TEST(SteadyFrameAllocation, AFrameOfComponentsRoutinesAndTweensAllocatesNothing) {
+    engine::core::Engine engine;
+    engine.world().scenes().createScene("Alloc");
+    for (int i = 0; i < 1000; ++i) {
+        auto& busy = SceneObject::create("busy").addComponent<Busy>();
+        if (i < 100) {
+            busy.startRoutine(busy.loop());
+        }
+    }
+    engine.runFrames(30); // warm-up: starts, first waits, container growth
+    std::size_t before = allocationCount();
+    engine.runFrames(120);
+    EXPECT_EQ(allocationCount() - before, 0u);
+}
+
+} // namespace
