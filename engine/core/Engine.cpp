@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/device/ScreenCapture.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 
 #include <stdexcept>
@@ -9,7 +11,7 @@ namespace engine::core {
 
 Engine::Engine(std::unique_ptr<time::ClockSource> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<time::FixedStepClock>(1.0 / 60.0)),
-      previous_(current_) {
+      previousInput_(input::Input::install(&input_)), previous_(current_) {
     current_ = this;
     routines_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
     world_ = std::make_unique<World>();
@@ -20,6 +22,7 @@ Engine::~Engine() {
     // the world.
     world_.reset();
     routines_.stopAll();
+    input::Input::install(previousInput_);
     current_ = previous_;
 }
 
@@ -38,9 +41,7 @@ void Engine::runFrame() {
     time_.beginFrame(clock_->now());
     routines_.beginFrame(frameTimes());
     world_->scenes().update();
-    if (sampleInput) {
-        sampleInput();
-    }
+    sampleInput();
     world_->runStartPass();
     for (int steps = time_.takePhysicsSteps(); steps > 0; --steps) {
         time_.setInPhysicsStep(true);
@@ -59,7 +60,29 @@ void Engine::runFrame() {
     world_->runLateUpdate();
     routines_.endOfFrame();
     world_->runEndOfFrameWork();
+    device::ScreenCapture::serveRequests();
     world_->completeDestruction();
+}
+
+void Engine::playInputScript(const std::filesystem::path& file) {
+    auto script = std::make_unique<input::ScriptedInput>(simulatedInput_);
+    script->loadFile(file);
+    script_ = std::move(script);
+}
+
+void Engine::addInputSource(input::InputSource& source) {
+    source.connect(&input_);
+    inputSources_.push_back(&source);
+}
+
+void Engine::sampleInput() {
+    if (script_) {
+        script_->feed(static_cast<std::int64_t>(time::Time::frameCount()));
+    }
+    for (input::InputSource* source : inputSources_) {
+        source->poll();
+    }
+    input_.beginFrame(time::Time::unscaledDeltaTime());
 }
 
 void Engine::runFrames(int count) {

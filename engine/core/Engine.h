@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SimulatedInput.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/ClockSource.h"
 #include "engine/time/Time.h"
@@ -30,12 +33,18 @@ public:
     World& world() { return *world_; }
     time::Time& time() { return time_; }
     routine::RoutineScheduler& routines() { return routines_; }
+    input::InputState& input() { return input_; }
+    // Drives input in tests and scripted runs; connected to this engine's input state.
+    input::SimulatedInput& simulatedInput() { return simulatedInput_; }
+    // Plays a scripted input file: its events reach the simulated input at their frames.
+    void playInputScript(const std::filesystem::path& file);
+    // Sources polled at the start of every frame, before input is sampled (a window backend).
+    void addInputSource(input::InputSource& source);
 
     // Fixed step of 1/60 s unless told otherwise.
     void setClock(std::unique_ptr<time::ClockSource> clock) { clock_ = std::move(clock); }
 
     // Extension points of the frame loop for the modules above the core.
-    std::function<void()> sampleInput;
     std::function<void(float step)> stepPhysics;
     std::function<void(float gameDelta, float realDelta)> updateTweens;
 
@@ -44,10 +53,16 @@ public:
 
 private:
     routine::FrameTimes frameTimes() const;
+    void sampleInput();
 
     time::Time time_;
     std::unique_ptr<time::ClockSource> clock_;
     routine::RoutineScheduler routines_;
+    input::InputState input_;
+    input::InputState* previousInput_ = nullptr;
+    input::SimulatedInput simulatedInput_{input_};
+    std::unique_ptr<input::ScriptedInput> script_;
+    std::vector<input::InputSource*> inputSources_;
     std::unique_ptr<World> world_;
     Engine* previous_ = nullptr;
     static inline Engine* current_ = nullptr;
