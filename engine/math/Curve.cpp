@@ -8,7 +8,9 @@ namespace engine::math {
 
 namespace {
 
-bool earlier(const CurveKey& key, float time) { return key.time < time; }
+bool earlier(const CurveKey& key, float time) {
+    return key.time < time;
+}
 
 float hermite(const CurveKey& a, const CurveKey& b, float time) {
     const float span = b.time - a.time;
@@ -22,8 +24,7 @@ float hermite(const CurveKey& a, const CurveKey& b, float time) {
     const float h10 = s3 - 2.0f * s2 + s;
     const float h01 = -2.0f * s3 + 3.0f * s2;
     const float h11 = s3 - s2;
-    return h00 * a.value + h10 * a.outTangent * span + h01 * b.value +
-           h11 * b.inTangent * span;
+    return h00 * a.value + h10 * a.outTangent * span + h01 * b.value + h11 * b.inTangent * span;
 }
 
 } // namespace
@@ -75,7 +76,9 @@ int Curve::addKey(const CurveKey& key) {
         *at = key;
         return static_cast<int>(at - keys_.begin());
     }
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    const auto index = at - keys_.begin();
+    keys_.insert(at, key);
+    return static_cast<int>(index);
 }
 
 int Curve::moveKey(int index, const CurveKey& key) {
@@ -88,9 +91,13 @@ void Curve::removeKey(int index) {
     keys_.erase(keys_.begin() + index);
 }
 
-float Curve::startTime() const { return keys_.empty() ? 0.0f : keys_.front().time; }
+float Curve::startTime() const {
+    return keys_.empty() ? 0.0f : keys_.front().time;
+}
 
-float Curve::endTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
+float Curve::endTime() const {
+    return keys_.empty() ? 0.0f : keys_.back().time;
+}
 
 void Curve::smoothTangents(int index) {
     assert(index >= 0 && index < keyCount());

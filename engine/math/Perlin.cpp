@@ -36,9 +36,13 @@ constexpr std::array<std::uint8_t, 512> makePermutation() {
 
 constexpr std::array<std::uint8_t, 512> kPermutation = makePermutation();
 
-int hash(int i) { return kPermutation[static_cast<std::size_t>(i)]; }
+int hash(int i) {
+    return kPermutation[static_cast<std::size_t>(i)];
+}
 
-float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
 // Lattice cell index in [0, 256) of a floored coordinate; safe for any finite input.
 int cellOf(float floored) {

@@ -13,7 +13,9 @@ namespace engine::math {
 
 namespace {
 
-constexpr std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // SplitMix64 step, used only to spread a 32-bit seed over the 128-bit state.
 std::uint64_t splitMix(std::uint64_t& x) {

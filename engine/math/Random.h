@@ -56,8 +56,7 @@ public:
     Quaternion rotation();
 
     // Fisher-Yates shuffle.
-    template <typename T>
-    void shuffle(std::span<T> items) {
+    template <typename T> void shuffle(std::span<T> items) {
         for (int i = static_cast<int>(items.size()) - 1; i > 0; --i) {
             const int j = range(0, i + 1);
             std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);

@@ -31,11 +31,13 @@ struct Vector2Int {
         return i == 0 ? x : y;
     }
 
-    constexpr Vector2 toVector2() const {
-        return {static_cast<float>(x), static_cast<float>(y)};
+    constexpr Vector2 toVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
+    static Vector2Int floorToInt(Vector2 v) {
+        return {math::floorToInt(v.x), math::floorToInt(v.y)};
     }
-    static Vector2Int floorToInt(Vector2 v) { return {math::floorToInt(v.x), math::floorToInt(v.y)}; }
-    static Vector2Int roundToInt(Vector2 v) { return {math::roundToInt(v.x), math::roundToInt(v.y)}; }
+    static Vector2Int roundToInt(Vector2 v) {
+        return {math::roundToInt(v.x), math::roundToInt(v.y)};
+    }
     static Vector2Int ceilToInt(Vector2 v) { return {math::ceilToInt(v.x), math::ceilToInt(v.y)}; }
 
     constexpr Vector2Int operator-() const { return {-x, -y}; }
@@ -76,9 +78,17 @@ inline constexpr Vector2Int Vector2Int::down{0, -1};
 inline constexpr Vector2Int Vector2Int::left{-1, 0};
 inline constexpr Vector2Int Vector2Int::right{1, 0};
 
-constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) { return a += b; }
-constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) { return a -= b; }
-constexpr Vector2Int operator*(Vector2Int v, int s) { return v *= s; }
-constexpr Vector2Int operator*(int s, Vector2Int v) { return v *= s; }
+constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) {
+    return a += b;
+}
+constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) {
+    return a -= b;
+}
+constexpr Vector2Int operator*(Vector2Int v, int s) {
+    return v *= s;
+}
+constexpr Vector2Int operator*(int s, Vector2Int v) {
+    return v *= s;
+}
 
 } // namespace engine::math

@@ -92,9 +92,17 @@ inline constexpr Vector3Int Vector3Int::right{1, 0, 0};
 inline constexpr Vector3Int Vector3Int::forward{0, 0, 1};
 inline constexpr Vector3Int Vector3Int::back{0, 0, -1};
 
-constexpr Vector3Int operator+(Vector3Int a, const Vector3Int& b) { return a += b; }
-constexpr Vector3Int operator-(Vector3Int a, const Vector3Int& b) { return a -= b; }
-constexpr Vector3Int operator*(Vector3Int v, int s) { return v *= s; }
-constexpr Vector3Int operator*(int s, Vector3Int v) { return v *= s; }
+constexpr Vector3Int operator+(Vector3Int a, const Vector3Int& b) {
+    return a += b;
+}
+constexpr Vector3Int operator-(Vector3Int a, const Vector3Int& b) {
+    return a -= b;
+}
+constexpr Vector3Int operator*(Vector3Int v, int s) {
+    return v *= s;
+}
+constexpr Vector3Int operator*(int s, Vector3Int v) {
+    return v *= s;
+}
 
 } // namespace engine::math

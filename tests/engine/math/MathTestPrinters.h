@@ -14,7 +14,9 @@
 
 namespace engine::math {
 
-inline void PrintTo(const Vector2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Vector2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
 inline void PrintTo(const Vector3& v, std::ostream* os) {
     *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }

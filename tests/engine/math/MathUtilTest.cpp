@@ -1,7 +1,6 @@
 #include "engine/math/MathUtil.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace engine::math {
@@ -13,9 +12,21 @@ TEST(MathUtil, RoundsHalvesToEven) {
         int expected;
     };
     const Case cases[] = {
-        {0.5f, 0},    {1.5f, 2},    {2.5f, 2},         {3.5f, 4},     {-0.5f, 0},
-        {-1.5f, -2},  {-2.5f, -2},  {-3.5f, -4},       {2.49f, 2},    {2.51f, 3},
-        {-2.51f, -3}, {0.0f, 0},    {10000000.5f, 10000000}, {7.0f, 7}, {-7.0f, -7},
+        {0.5f, 0},
+        {1.5f, 2},
+        {2.5f, 2},
+        {3.5f, 4},
+        {-0.5f, 0},
+        {-1.5f, -2},
+        {-2.5f, -2},
+        {-3.5f, -4},
+        {2.49f, 2},
+        {2.51f, 3},
+        {-2.51f, -3},
+        {0.0f, 0},
+        {10000000.5f, 10000000},
+        {7.0f, 7},
+        {-7.0f, -7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundToInt(c.input), c.expected) << c.input;
@@ -38,15 +49,11 @@ TEST(MathUtil, Approximately) {
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, true},
-        {1.0f, 1.0f + 1e-7f, true},
-        {1.0f, 1.0001f, false},
-        {0.0f, 5e-7f, true},   // absolute floor near zero: 8 * FLT_EPSILON
-        {0.0f, 2e-6f, false},
-        {1000.0f, 1000.0005f, true}, // relative 1e-6 of the larger magnitude
-        {1000.0f, 1000.01f, false},
-        {-1.0f, 1.0f, false},
-        {1e10f, 1.00001e10f, false},
+        {1.0f, 1.0f, true},           {1.0f, 1.0f + 1e-7f, true},  {1.0f, 1.0001f, false},
+        {0.0f, 5e-7f, true}, // absolute floor near zero: 8 * FLT_EPSILON
+        {0.0f, 2e-6f, false},         {1000.0f, 1000.0005f, true}, // relative 1e-6 of the larger
+                                                                   // magnitude
+        {1000.0f, 1000.01f, false},   {-1.0f, 1.0f, false},        {1e10f, 1.00001e10f, false},
         {1e10f, 1.0000005e10f, true},
     };
     for (const Case& c : cases) {
@@ -99,7 +106,7 @@ TEST(MathUtil, RepeatAndPingPong) {
     };
     // length 3
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {3.0f, 0.0f, 3.0f},  {4.0f, 1.0f, 2.0f},
+        {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f},  {3.0f, 0.0f, 3.0f}, {4.0f, 1.0f, 2.0f},
         {6.0f, 0.0f, 0.0f}, {-1.0f, 2.0f, 1.0f}, {7.5f, 1.5f, 1.5f},
     };
     for (const Case& c : cases) {
@@ -115,8 +122,8 @@ TEST(MathUtil, AnglesTakeTheShortWayRound) {
         float delta;
     };
     const Case cases[] = {
-        {0, 90, 90},     {0, 270, -90},  {350, 10, 20},   {10, 350, -20},
-        {0, 180, 180},   {720, 45, 45},  {-90, 90, 180},  {30, -330, 0},
+        {0, 90, 90},   {0, 270, -90}, {350, 10, 20},  {10, 350, -20},
+        {0, 180, 180}, {720, 45, 45}, {-90, 90, 180}, {30, -330, 0},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(deltaAngle(c.current, c.target), c.delta) << c.current << "->" << c.target;

@@ -24,10 +24,8 @@ struct TrsCase {
 };
 
 const TrsCase kTrsCases[] = {
-    {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
-    {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
-    {{-5, 0.5f, 10}, {30, 60, 90}, {2, 3, 4}},
-    {{10, -20, 30}, {-45, 10, 170}, {0.1f, 0.5f, 7}},
+    {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},         {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
+    {{-5, 0.5f, 10}, {30, 60, 90}, {2, 3, 4}}, {{10, -20, 30}, {-45, 10, 170}, {0.1f, 0.5f, 7}},
     {{0, 1, 0}, {10, 20, 30}, {-1, 1, 1}}, // mirrored
 };
 
@@ -94,9 +92,8 @@ TEST(Matrix4x4, SingularMatrixInvertsToZero) {
 TEST(Matrix4x4, Determinant) {
     EXPECT_FLOAT_EQ(Matrix4x4::identity.determinant(), 1.0f);
     EXPECT_FLOAT_EQ(Matrix4x4::scale({2, 3, 4}).determinant(), 24.0f);
-    EXPECT_FLOAT_EQ(Matrix4x4::trs({5, 6, 7}, Quaternion::euler(10, 20, 30), {2, 3, -4})
-                        .determinant(),
-                    -24.0f);
+    EXPECT_FLOAT_EQ(
+        Matrix4x4::trs({5, 6, 7}, Quaternion::euler(10, 20, 30), {2, 3, -4}).determinant(), -24.0f);
     Matrix4x4 swapped = Matrix4x4::identity;
     swapped.setColumn(0, {0, 1, 0, 0});
     swapped.setColumn(1, {1, 0, 0, 0});
@@ -128,8 +125,9 @@ TEST(Matrix4x4, PerspectiveMapsLeftHandedViewToClipCube) {
         {{0, 0, zFar}, {0, 0, 1}},
         {{2 * zNear, zNear, zNear}, {1, 1, -1}},
         {{-200, -100, zFar}, {-1, -1, 1}},
-        {{1, 0.5f, 10}, {0.05f, 0.05f, (zFar + zNear) / (zFar - zNear) - 2 * zFar * zNear /
-                                                                          ((zFar - zNear) * 10)}},
+        {{1, 0.5f, 10},
+         {0.05f, 0.05f,
+          (zFar + zNear) / (zFar - zNear) - 2 * zFar * zNear / ((zFar - zNear) * 10)}},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.view));

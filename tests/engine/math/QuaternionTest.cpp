@@ -173,12 +173,9 @@ TEST(Quaternion, FromToRotation) {
         Vector3 to;
     };
     const Case cases[] = {
-        {Vector3::forward, Vector3::right},
-        {Vector3::up, Vector3(1, 1, 1)},
-        {Vector3::forward, Vector3::forward * 2},
-        {Vector3::forward, Vector3::back},
-        {Vector3::right, Vector3::left},
-        {Vector3(1, 2, 3), Vector3(-1, -2, -3)},
+        {Vector3::forward, Vector3::right},       {Vector3::up, Vector3(1, 1, 1)},
+        {Vector3::forward, Vector3::forward * 2}, {Vector3::forward, Vector3::back},
+        {Vector3::right, Vector3::left},          {Vector3(1, 2, 3), Vector3(-1, -2, -3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.from) + " -> " + testing::PrintToString(c.to));
@@ -201,8 +198,8 @@ TEST(Quaternion, SlerpMidpoints) {
     expectSameRotation(Quaternion::lerp(a, b, 0.5f), Quaternion::euler(0, 45, 0));
     // Nearly identical rotations take the lerp path and stay unit length.
     const Quaternion c = Quaternion::euler(0, 0.01f, 0);
-    EXPECT_NEAR(Quaternion::dot(Quaternion::slerp(a, c, 0.5f), Quaternion::slerp(a, c, 0.5f)),
-                1.0f, 1e-6f);
+    EXPECT_NEAR(Quaternion::dot(Quaternion::slerp(a, c, 0.5f), Quaternion::slerp(a, c, 0.5f)), 1.0f,
+                1e-6f);
 }
 
 TEST(Quaternion, SlerpTakesTheShortArc) {

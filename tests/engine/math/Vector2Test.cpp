@@ -1,7 +1,7 @@
 #include "engine/math/Vector2.h"
-#include "engine/math/Vector2Int.h"
 
 #include "MathTestPrinters.h"
+#include "engine/math/Vector2Int.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/math/Vector3.h"
-#include "engine/math/Vector3Int.h"
 
 #include "MathTestPrinters.h"
+#include "engine/math/Vector3Int.h"
 
 #include <gtest/gtest.h>
 
