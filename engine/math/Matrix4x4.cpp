@@ -152,13 +152,15 @@ Minors minorsOf(const Matrix4x4& a) {
 }
 
 float determinantOf(const Minors& n) {
-    return n.s[0] * n.c[5] - n.s[1] * n.c[4] + n.s[2] * n.c[3] + n.s[3] * n.c[2] -
-           n.s[4] * n.c[1] + n.s[5] * n.c[0];
+    return n.s[0] * n.c[5] - n.s[1] * n.c[4] + n.s[2] * n.c[3] + n.s[3] * n.c[2] - n.s[4] * n.c[1] +
+           n.s[5] * n.c[0];
 }
 
 } // namespace
 
-float Matrix4x4::determinant() const { return determinantOf(minorsOf(*this)); }
+float Matrix4x4::determinant() const {
+    return determinantOf(minorsOf(*this));
+}
 
 Matrix4x4 Matrix4x4::inverse() const {
     const Matrix4x4& a = *this;

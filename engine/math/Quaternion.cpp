@@ -191,10 +191,10 @@ Quaternion Quaternion::lerpUnclamped(const Quaternion& a, const Quaternion& b, f
 Quaternion Quaternion::rotateTowards(const Quaternion& from, const Quaternion& to,
                                      float maxDegrees) {
     const float total = angle(from, to);
-    if (total == 0.0f) {
+    if (total == 0.0f || maxDegrees >= total) {
         return to;
     }
-    return slerpUnclamped(from, to, std::min(1.0f, maxDegrees / total));
+    return slerpUnclamped(from, to, maxDegrees / total);
 }
 
 } // namespace engine::math
