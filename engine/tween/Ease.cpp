@@ -22,13 +22,19 @@ float power(float t, int n) {
     return result;
 }
 
-float inPower(float t, int n) { return power(t, n); }
-float outPower(float t, int n) { return 1.0f - power(1.0f - t, n); }
+float inPower(float t, int n) {
+    return power(t, n);
+}
+float outPower(float t, int n) {
+    return 1.0f - power(1.0f - t, n);
+}
 float inOutPower(float t, int n) {
     return t < 0.5f ? power(2.0f, n - 1) * power(t, n) : 1.0f - power(2.0f - 2.0f * t, n) * 0.5f;
 }
 
-float inBack(float t, float s) { return t * t * ((s + 1.0f) * t - s); }
+float inBack(float t, float s) {
+    return t * t * ((s + 1.0f) * t - s);
+}
 float outBack(float t, float s) {
     const float u = t - 1.0f;
     return 1.0f + u * u * ((s + 1.0f) * u + s);
@@ -74,7 +80,9 @@ float inOutElastic(float t) {
                     : std::exp2(-20.0f * t + 10.0f) * wave * 0.5f + 1.0f;
 }
 
-float inCirc(float t) { return 1.0f - std::sqrt(1.0f - t * t); }
+float inCirc(float t) {
+    return 1.0f - std::sqrt(1.0f - t * t);
+}
 float outCirc(float t) {
     const float u = t - 1.0f;
     return std::sqrt(1.0f - u * u);
@@ -88,8 +96,12 @@ float inOutCirc(float t) {
     return (std::sqrt(1.0f - u * u) + 1.0f) * 0.5f;
 }
 
-float inExpo(float t) { return std::exp2(10.0f * t - 10.0f); }
-float outExpo(float t) { return 1.0f - std::exp2(-10.0f * t); }
+float inExpo(float t) {
+    return std::exp2(10.0f * t - 10.0f);
+}
+float outExpo(float t) {
+    return 1.0f - std::exp2(-10.0f * t);
+}
 float inOutExpo(float t) {
     return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f
                     : (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
@@ -166,12 +178,11 @@ float evaluateInterior(Ease ease, float t, float s) {
 }
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",     "InSine",     "OutSine",      "InOutSine",  "InQuad",     "OutQuad",
-    "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",    "OutQuart",
-    "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint", "InExpo",     "OutExpo",
-    "InOutExpo",  "InCirc",     "OutCirc",      "InOutCirc",  "InBack",     "OutBack",
-    "InOutBack",  "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",
-    "InOutBounce"};
+    "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",  "OutBounce",  "InOutBounce"};
 
 } // namespace
 

@@ -27,9 +27,9 @@ public:
     InplaceFunction(std::nullptr_t) noexcept {}
 
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, InplaceFunction> &&
-                 std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>)
-    InplaceFunction(F&& f) { // NOLINT(google-explicit-constructor): lambdas convert implicitly
+    requires(!std::is_same_v<std::remove_cvref_t<F>, InplaceFunction> &&
+             std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>)
+        InplaceFunction(F&& f) { // NOLINT(google-explicit-constructor): lambdas convert implicitly
         emplace(std::forward<F>(f));
     }
 
@@ -44,9 +44,9 @@ public:
     }
 
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, InplaceFunction> &&
-                 std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>)
-    InplaceFunction& operator=(F&& f) {
+    requires(!std::is_same_v<std::remove_cvref_t<F>, InplaceFunction> &&
+             std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>) InplaceFunction&
+    operator=(F&& f) {
         reset();
         emplace(std::forward<F>(f));
         return *this;
@@ -103,7 +103,8 @@ private:
         static_assert(sizeof(Stored) <= Capacity,
                       "callable does not fit in InplaceFunction: capture less (pointers or "
                       "references to the state instead of copies)");
-        static_assert(alignof(Stored) <= kAlignment, "callable is over-aligned for InplaceFunction");
+        static_assert(alignof(Stored) <= kAlignment,
+                      "callable is over-aligned for InplaceFunction");
         static_assert(std::is_nothrow_move_constructible_v<Stored>,
                       "callable must be nothrow move constructible");
         if constexpr (std::is_pointer_v<Stored> || std::is_member_pointer_v<Stored>) {

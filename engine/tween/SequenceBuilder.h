@@ -18,7 +18,8 @@ namespace engine::tween {
 // backwards every second loop (children run backwards, callbacks do not fire).
 class SequenceBuilder {
 public:
-    SequenceBuilder(TweenManager& manager, TweenHandle handle) : manager_(&manager), handle_(handle) {}
+    SequenceBuilder(TweenManager& manager, TweenHandle handle)
+        : manager_(&manager), handle_(handle) {}
 
     // Starts `tween` at the current end of the sequence.
     SequenceBuilder& append(TweenHandle tween) {
@@ -46,13 +47,13 @@ public:
 
     // Calls `callback` when the playhead reaches the current end of the sequence.
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    SequenceBuilder& appendCallback(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > SequenceBuilder& appendCallback(F&& callback) {
         return insertCallback(duration(), std::forward<F>(callback));
     }
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    SequenceBuilder& insertCallback(float time, F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > SequenceBuilder& insertCallback(float time, F&& callback) {
         if (manager_->sequenceSlot(handle_) != nullptr) {
             const TweenHandle call = manager_->createTween(0, false, 0.0f);
             manager_->tweenSlot(call)->onComplete = std::forward<F>(callback);
@@ -69,23 +70,23 @@ public:
     SequenceBuilder& target(TargetId id);
 
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    SequenceBuilder& onUpdate(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > SequenceBuilder& onUpdate(F&& callback) {
         return setCallback(&detail::SequenceSlot::onUpdate, std::forward<F>(callback));
     }
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    SequenceBuilder& onStepComplete(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > SequenceBuilder& onStepComplete(F&& callback) {
         return setCallback(&detail::SequenceSlot::onStepComplete, std::forward<F>(callback));
     }
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    SequenceBuilder& onComplete(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > SequenceBuilder& onComplete(F&& callback) {
         return setCallback(&detail::SequenceSlot::onComplete, std::forward<F>(callback));
     }
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    SequenceBuilder& onKill(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > SequenceBuilder& onKill(F&& callback) {
         return setCallback(&detail::SequenceSlot::onKill, std::forward<F>(callback));
     }
 

@@ -28,8 +28,8 @@ public:
 
     // Custom ease: any float(float) callable mapping time in [0, 1] to progress, stored inline.
     template <class F>
-        requires std::is_invocable_r_v<float, std::decay_t<F>&, float>
-    TweenBuilder& ease(F&& curve) {
+    requires std::is_invocable_r_v < float, std::decay_t<F>
+    &, float > TweenBuilder& ease(F&& curve) {
         if (auto* slot = this->slot()) {
             slot->customEase = std::forward<F>(curve);
         }
@@ -84,23 +84,23 @@ public:
     }
 
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    TweenBuilder& onUpdate(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > TweenBuilder& onUpdate(F&& callback) {
         return setCallback(&detail::TweenSlot::onUpdate, std::forward<F>(callback));
     }
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    TweenBuilder& onStepComplete(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > TweenBuilder& onStepComplete(F&& callback) {
         return setCallback(&detail::TweenSlot::onStepComplete, std::forward<F>(callback));
     }
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    TweenBuilder& onComplete(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > TweenBuilder& onComplete(F&& callback) {
         return setCallback(&detail::TweenSlot::onComplete, std::forward<F>(callback));
     }
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    TweenBuilder& onKill(F&& callback) {
+    requires std::invocable < std::decay_t<F>
+    & > TweenBuilder& onKill(F&& callback) {
         return setCallback(&detail::TweenSlot::onKill, std::forward<F>(callback));
     }
 
@@ -129,8 +129,7 @@ TweenBuilder<T> TweenManager::to(Getter&& getter, Setter&& setter, const T& end,
     using Traits = TweenValueTraits<T>;
     using G = std::decay_t<Getter>;
     using S = std::decay_t<Setter>;
-    static_assert(std::is_invocable_v<G&> &&
-                      std::is_convertible_v<std::invoke_result_t<G&>, T>,
+    static_assert(std::is_invocable_v<G&> && std::is_convertible_v<std::invoke_result_t<G&>, T>,
                   "the getter must be callable with no arguments and return the tweened type");
     static_assert(std::is_invocable_v<S&, T>, "the setter must accept the tweened type");
 
@@ -159,8 +158,8 @@ TweenBuilder<T> TweenManager::from(Getter&& getter, Setter&& setter, const T& st
 }
 
 template <class F>
-    requires std::invocable<std::decay_t<F>&>
-TweenBuilder<void> TweenManager::delayedCall(float delay, F&& callback, bool realTime) {
+requires std::invocable < std::decay_t<F>
+& > TweenBuilder<void> TweenManager::delayedCall(float delay, F&& callback, bool realTime) {
     const TweenHandle handle = createTween(0, false, delay);
     detail::TweenSlot& slot = *tweenSlot(handle);
     slot.onComplete = std::forward<F>(callback);

@@ -24,11 +24,17 @@ constexpr double kMaxLoopsPerStep = 1e9;
 // Nested walks over the active list (update, then killAll from a callback, ...) expected at most.
 constexpr std::size_t kCursorDepth = 8;
 
-float tolerance(float span) { return kTimeTolerance * std::max(1.0f, span); }
+float tolerance(float span) {
+    return kTimeTolerance * std::max(1.0f, span);
+}
 
-float sanitizeDelta(float dt) { return dt > 0.0f && std::isfinite(dt) ? dt : 0.0f; }
+float sanitizeDelta(float dt) {
+    return dt > 0.0f && std::isfinite(dt) ? dt : 0.0f;
+}
 
-float sanitizeDuration(float seconds) { return seconds > 0.0f ? seconds : 0.0f; }
+float sanitizeDuration(float seconds) {
+    return seconds > 0.0f ? seconds : 0.0f;
+}
 
 std::uint32_t nextGeneration(std::uint32_t generation) {
     return generation + 1 == 0 ? 1 : generation + 1;
@@ -176,7 +182,9 @@ bool TweenManager::guardSequence(std::uint32_t index, Body&& body) {
     return slot.generation == generation;
 }
 
-TweenManager::TweenManager() { cursors_.reserve(kCursorDepth); }
+TweenManager::TweenManager() {
+    cursors_.reserve(kCursorDepth);
+}
 TweenManager::~TweenManager() = default;
 
 void TweenManager::setCapacity(std::size_t tweens, std::size_t sequences) {
@@ -380,15 +388,16 @@ void TweenManager::advanceTween(std::uint32_t index, float dt) {
     const auto crossed =
         static_cast<std::uint64_t>(std::clamp(crossedExact, 1.0, kMaxLoopsPerStep));
     if (slot.loops > 0) {
-        const std::uint64_t remaining = static_cast<std::uint32_t>(slot.loops) - slot.completedLoops;
+        const std::uint64_t remaining =
+            static_cast<std::uint32_t>(slot.loops) - slot.completedLoops;
         if (crossed >= remaining) {
             finishTween(index, static_cast<std::uint32_t>(slot.loops - 1), true);
             return;
         }
     }
     slot.completedLoops += static_cast<std::uint32_t>(crossed);
-    slot.position = std::max(
-        0.0f, static_cast<float>(static_cast<double>(position) - crossedExact * duration));
+    slot.position =
+        std::max(0.0f, static_cast<float>(static_cast<double>(position) - crossedExact * duration));
     if (!applyTween(index, slot.completedLoops, slot.position / duration)) {
         return;
     }
@@ -571,8 +580,8 @@ void TweenManager::advanceSequence(std::uint32_t index, float dt) {
                             std::min(static_cast<double>(position) / duration, kMaxLoopsPerStep)) -
                         1;
             if (slot.loops > 0) {
-                skip = std::min<std::uint64_t>(
-                    skip, static_cast<std::uint32_t>(slot.loops) - slot.completedLoops - 1);
+                skip = std::min<std::uint64_t>(skip, static_cast<std::uint32_t>(slot.loops) -
+                                                         slot.completedLoops - 1);
             }
             if (slot.loopType == LoopType::Yoyo) {
                 skip &= ~std::uint64_t{1};

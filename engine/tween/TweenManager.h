@@ -85,8 +85,8 @@ public:
 
     // Calls `callback` once `delay` seconds have passed (real time unless told otherwise).
     template <class F>
-        requires std::invocable<std::decay_t<F>&>
-    TweenBuilder<void> delayedCall(float delay, F&& callback, bool realTime = true);
+    requires std::invocable < std::decay_t<F>
+    & > TweenBuilder<void> delayedCall(float delay, F&& callback, bool realTime = true);
 
     SequenceBuilder sequence();
 

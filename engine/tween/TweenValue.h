@@ -23,7 +23,8 @@ concept TweenValue = requires(const T& value, float* out, const float* in, float
     TweenValueTraits<T>::store(value, out);
     { TweenValueTraits<T>::load(in) } -> std::same_as<T>;
     { TweenValueTraits<T>::interpolate(value, value, t) } -> std::same_as<T>;
-} && TweenValueTraits<T>::kComponents >= 1 && TweenValueTraits<T>::kComponents <= 4;
+}
+&&TweenValueTraits<T>::kComponents >= 1 && TweenValueTraits<T>::kComponents <= 4;
 
 template <>
 struct TweenValueTraits<float> {
