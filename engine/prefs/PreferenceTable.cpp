@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceTable.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 
@@ -19,16 +20,47 @@ bool knownType(std::int64_t type) {
 } // namespace
 
 PreferenceTable::PreferenceTable(const std::filesystem::path& file) : db_(file) {
+    // Until the file is known to be good, closing must not consume its log files: a rejected
+    // store is moved aside whole.
+    db_.setKeepLogFilesOnClose(true);
+    verify();
     configure();
-    const std::string check = db_.quickCheck();
-    if (check != "ok") {
-        throw SqliteError(SQLITE_CORRUPT, "PRAGMA quick_check",
-                          fmt::format("integrity check failed: {}", check));
-    }
-    createOrVerifySchema();
+    db_.execute("CREATE TABLE IF NOT EXISTS prefs ("
+                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
     put_ = db_.prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     remove_ = db_.prepare("DELETE FROM prefs WHERE key = ?1");
     removeAll_ = db_.prepare("DELETE FROM prefs");
+    db_.setKeepLogFilesOnClose(false);
+}
+
+// Read-only checks, so a file that fails them is moved aside exactly as it was found.
+void PreferenceTable::verify() {
+    std::string check = db_.quickCheck();
+    if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' '); // keep the report on one line
+        throw SqliteError(SQLITE_CORRUPT, "PRAGMA quick_check",
+                          fmt::format("integrity check failed: {}", check));
+    }
+    const std::string kind = db_.queryText("SELECT type FROM sqlite_schema WHERE name = 'prefs'");
+    if (kind.empty()) {
+        return; // new store; the table is created next
+    }
+    if (kind != "table") {
+        throw SqliteError(SQLITE_CORRUPT, "schema check",
+                          fmt::format("prefs is a {}, not a table", kind));
+    }
+    SqliteStatement info = db_.prepare("PRAGMA table_info(prefs)");
+    std::string columns;
+    while (info.step()) {
+        if (!columns.empty()) {
+            columns += ',';
+        }
+        columns += info.columnText(1);
+    }
+    if (columns != "key,type,value") {
+        throw SqliteError(SQLITE_CORRUPT, "schema check",
+                          fmt::format("table prefs has unexpected columns ({})", columns));
+    }
 }
 
 void PreferenceTable::configure() {
@@ -39,23 +71,6 @@ void PreferenceTable::configure() {
     }
     db_.execute(fmt::format("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint={};",
                             kAutoCheckpointPages));
-}
-
-void PreferenceTable::createOrVerifySchema() {
-    db_.execute("CREATE TABLE IF NOT EXISTS prefs ("
-                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
-    SqliteStatement info = db_.prepare("PRAGMA table_info(prefs)");
-    std::string columns;
-    while (info.step()) {
-        if (!columns.empty()) {
-            columns += ',';
-        }
-        columns += info.columnText(1);
-    }
-    if (columns != "key,type,value") {
-        throw SqliteError(SQLITE_CORRUPT, "PRAGMA table_info(prefs)",
-                          fmt::format("table prefs has unexpected columns ({})", columns));
-    }
 }
 
 int PreferenceTable::load(const RowVisitor& visit) {

@@ -36,8 +36,8 @@ public:
     SqliteDatabase& database() { return db_; }
 
 private:
+    void verify();
     void configure();
-    void createOrVerifySchema();
     void put(std::string_view key, PreferenceType type);
 
     SqliteDatabase db_;

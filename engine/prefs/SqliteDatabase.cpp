@@ -60,6 +60,14 @@ std::string SqliteDatabase::quickCheck() {
     return queryText("PRAGMA quick_check(1)");
 }
 
+void SqliteDatabase::setKeepLogFilesOnClose(bool keep) {
+    int value = keep ? 1 : 0;
+    const int result = sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &value);
+    if (result != SQLITE_OK) {
+        fail(result, "set persistent WAL");
+    }
+}
+
 void SqliteDatabase::checkpoint() {
     const int result =
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

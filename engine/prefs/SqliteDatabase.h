@@ -34,6 +34,9 @@ public:
 
     // "ok" when PRAGMA quick_check finds nothing wrong, else its first complaint.
     std::string quickCheck();
+    // Whether closing leaves the -wal/-shm files behind instead of deleting them (SQLite's
+    // persistent-WAL setting). Off by default.
+    void setKeepLogFilesOnClose(bool keep);
     // Copies what it can from the write-ahead log into the database without waiting for readers.
     void checkpoint();
 
