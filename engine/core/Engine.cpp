@@ -4,6 +4,7 @@
 #include "engine/device/ScreenCapture.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/tween/Tweens.h"
 
 #include <stdexcept>
 
@@ -14,14 +15,22 @@ Engine::Engine(std::unique_ptr<time::ClockSource> clock)
       previousInput_(input::Input::install(&input_)), previous_(current_) {
     current_ = this;
     routines_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
+    tweens_.setLivenessProbe(&tween::Tweens::isTargetLive);
+    tweens_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
+    tweens_.setWarningHandler([](std::string_view message) { log::Log::warning(message); });
+    previousTweens_ = tween::Tweens::install(&tweens_);
     world_ = std::make_unique<World>();
 }
 
 Engine::~Engine() {
+    // Tween callbacks may touch scene objects: end the tweens while those still exist.
     // Components stop their routines while the world tears down, so the scheduler must outlive
     // the world.
+    tweens_.killAll();
     world_.reset();
     routines_.stopAll();
+    tweens_.killAll();
+    tween::Tweens::install(previousTweens_);
     input::Input::install(previousInput_);
     current_ = previous_;
 }
@@ -54,9 +63,7 @@ void Engine::runFrame() {
     world_->runStartPass();
     world_->runUpdate();
     routines_.tick(frameTimes());
-    if (updateTweens) {
-        updateTweens(time::Time::deltaTime(), time::Time::unscaledDeltaTime());
-    }
+    tweens_.update(time::Time::deltaTime(), time::Time::unscaledDeltaTime());
     world_->runLateUpdate();
     routines_.endOfFrame();
     world_->runEndOfFrameWork();

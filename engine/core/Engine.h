@@ -7,6 +7,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/ClockSource.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ public:
     World& world() { return *world_; }
     time::Time& time() { return time_; }
     routine::RoutineScheduler& routines() { return routines_; }
+    tween::TweenManager& tweens() { return tweens_; }
     input::InputState& input() { return input_; }
     // Drives input in tests and scripted runs; connected to this engine's input state.
     input::SimulatedInput& simulatedInput() { return simulatedInput_; }
@@ -46,7 +48,6 @@ public:
 
     // Extension points of the frame loop for the modules above the core.
     std::function<void(float step)> stepPhysics;
-    std::function<void(float gameDelta, float realDelta)> updateTweens;
 
     void runFrame();
     void runFrames(int count);
@@ -58,6 +59,8 @@ private:
     time::Time time_;
     std::unique_ptr<time::ClockSource> clock_;
     routine::RoutineScheduler routines_;
+    tween::TweenManager tweens_;
+    tween::TweenManager* previousTweens_ = nullptr;
     input::InputState input_;
     input::InputState* previousInput_ = nullptr;
     input::SimulatedInput simulatedInput_{input_};

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Wait.h"
+#include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,17 @@ protected:
 
 TEST(SteadyFrameAllocation, AFrameOfComponentsRoutinesAndTweensAllocatesNothing) {
     engine::core::Engine engine;
+    engine.tweens().setCapacity(200, 125);
     engine.world().scenes().createScene("Alloc");
     for (int i = 0; i < 1000; ++i) {
         auto& busy = SceneObject::create("busy").addComponent<Busy>();
         if (i < 100) {
             busy.startRoutine(busy.loop());
+        }
+        if (i < 200) {
+            engine::tween::Tweens::scale(busy.transform(), {2, 2, 2}, 0.5f)
+                .loops(-1, engine::tween::LoopType::Yoyo)
+                .ease(engine::tween::Ease::OutBack);
         }
     }
     engine.runFrames(30); // warm-up: starts, first waits, container growth
