@@ -68,6 +68,7 @@ public:
     static void notifyQuitting();
 
     // Back to the start-up state: default fields and folder, no handlers, no quit request.
+    // Not from inside one of the handlers.
     static void reset();
 };
 
