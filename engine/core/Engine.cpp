@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/device/DeviceWarnings.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -19,6 +20,7 @@ Engine::Engine(std::unique_ptr<time::ClockSource> clock)
     tweens_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
     tweens_.setWarningHandler([](std::string_view message) { log::Log::warning(message); });
     previousTweens_ = tween::Tweens::install(&tweens_);
+    device::DeviceWarnings::setHandler([](std::string_view message) { log::Log::warning(message); });
     world_ = std::make_unique<World>();
 }
 
