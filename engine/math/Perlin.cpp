@@ -46,6 +46,9 @@ float fade(float t) {
 
 // Lattice cell index in [0, 256) of a floored coordinate; safe for any finite input.
 int cellOf(float floored) {
+    if (std::fabs(floored) < 1e9f) {
+        return static_cast<int>(floored) & 255; // two's complement: also right for negatives
+    }
     float cell = std::fmod(floored, 256.0f);
     if (cell < 0.0f) {
         cell += 256.0f;

@@ -1,6 +1,6 @@
 #include "engine/math/Color.h"
 
-#include "MathTestPrinters.h"
+#include "tests/engine/math/MathTestPrinters.h"
 
 #include <gtest/gtest.h>
 

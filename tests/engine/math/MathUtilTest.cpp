@@ -49,11 +49,16 @@ TEST(MathUtil, Approximately) {
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, true},           {1.0f, 1.0f + 1e-7f, true},  {1.0f, 1.0001f, false},
+        {1.0f, 1.0f, true},
+        {1.0f, 1.0f + 1e-7f, true},
+        {1.0f, 1.0001f, false},
         {0.0f, 5e-7f, true}, // absolute floor near zero: 8 * FLT_EPSILON
-        {0.0f, 2e-6f, false},         {1000.0f, 1000.0005f, true}, // relative 1e-6 of the larger
-                                                                   // magnitude
-        {1000.0f, 1000.01f, false},   {-1.0f, 1.0f, false},        {1e10f, 1.00001e10f, false},
+        {0.0f, 2e-6f, false},
+        {1000.0f, 1000.0005f, true}, // relative 1e-6 of the larger
+                                     // magnitude
+        {1000.0f, 1000.01f, false},
+        {-1.0f, 1.0f, false},
+        {1e10f, 1.00001e10f, false},
         {1e10f, 1.0000005e10f, true},
     };
     for (const Case& c : cases) {

@@ -67,6 +67,15 @@ TEST(Perlin, IsContinuous) {
     }
 }
 
+TEST(Perlin, HandlesHugeCoordinates) {
+    // Floats this large are whole numbers, so they sit on lattice points.
+    EXPECT_EQ(Perlin::noise(1e20f, -3e12f), 0.5f);
+    EXPECT_EQ(Perlin::noise(-1e30f), 0.5f);
+    const float v = Perlin::noise(1e6f + 0.5f, -1e6f - 0.25f);
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 1.0f);
+}
+
 TEST(Perlin, RepeatsEvery256Units) {
     EXPECT_NEAR(Perlin::noise(3.3f, 4.4f), Perlin::noise(3.3f + 256.0f, 4.4f - 512.0f), 1e-4f);
     EXPECT_NEAR(Perlin::noise(-3.3f), Perlin::noise(-3.3f + 256.0f), 1e-4f);

@@ -1,6 +1,6 @@
 #include "engine/math/Quaternion.h"
 
-#include "MathTestPrinters.h"
+#include "tests/engine/math/MathTestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/math/Vector2.h"
 
-#include "MathTestPrinters.h"
 #include "engine/math/Vector2Int.h"
+#include "tests/engine/math/MathTestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/math/Vector3.h"
 
-#include "MathTestPrinters.h"
 #include "engine/math/Vector3Int.h"
+#include "tests/engine/math/MathTestPrinters.h"
 
 #include <gtest/gtest.h>
 
