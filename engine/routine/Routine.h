@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -68,7 +69,7 @@ public:
 
     template <RoutineWaitAwaiter A>
     auto await_transform(A&& awaiter) noexcept {
-        return WaitRef<std::remove_reference_t<A>>{&awaiter};
+        return WaitRef<std::remove_reference_t<A>>{std::addressof(awaiter)};
     }
     NestedAwaiter await_transform(Routine&& child) noexcept;
 
