@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -66,9 +67,10 @@ public:
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
-    template <class A>
-    requires RoutineWaitAwaiter<A> A && await_transform(A&& awaiter)
-    noexcept { return std::forward<A>(awaiter); }
+    template <RoutineWaitAwaiter A>
+    auto await_transform(A&& awaiter) noexcept {
+        return WaitRef<std::remove_reference_t<A>>{std::addressof(awaiter)};
+    }
     NestedAwaiter await_transform(Routine&& child) noexcept;
 
     // Called by awaiters: record the wait with the scheduler. `waiter` is the innermost suspended
@@ -96,6 +98,18 @@ private:
             return promise.parentSuspended_ ? promise.continuation_ : std::noop_coroutine();
         }
         void await_resume() const noexcept {}
+    };
+
+    // Forwards to a Wait awaiter that stays where it is, in the coroutine frame, as the
+    // temporary of the co_await expression. GCC copies whatever await_transform returns; copying
+    // this pointer instead of the awaiter keeps a condition's predicate in place, and avoids wide
+    // copies of just-written fields that stall store forwarding.
+    template <class A>
+    struct WaitRef {
+        A* awaiter;
+        bool await_ready() const noexcept { return awaiter->await_ready(); }
+        void await_suspend(Handle self) const noexcept { awaiter->await_suspend(self); }
+        void await_resume() const noexcept { awaiter->await_resume(); }
     };
 
     RoutineScheduler* scheduler_ = nullptr;

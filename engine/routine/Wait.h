@@ -20,7 +20,11 @@ public:
     public:
         static constexpr bool kIsRoutineWait = true;
 
-        explicit Awaiter(const WaitRequest& request) noexcept : request_(request) {}
+        explicit Awaiter(WaitKind kind, double seconds = 0.0, RoutineHandle target = {}) noexcept {
+            request_.kind = kind;
+            request_.seconds = seconds;
+            request_.target = target;
+        }
         bool await_ready() const noexcept { return false; }
         void await_suspend(Routine::Handle self) const noexcept {
             self.promise().suspendOn(request_, self);
@@ -36,10 +40,15 @@ public:
     // returns `kResumeWhen`.
     template <class F, bool kResumeWhen>
     class ConditionAwaiter {
+        static_assert(std::predicate<F&>, "a wait condition is a callable returning bool");
+
     public:
         static constexpr bool kIsRoutineWait = true;
 
         explicit ConditionAwaiter(F predicate) : predicate_(std::move(predicate)) {}
+        // The scheduler keeps the awaiter's address while the routine waits.
+        ConditionAwaiter(const ConditionAwaiter&) = delete;
+        ConditionAwaiter& operator=(const ConditionAwaiter&) = delete;
 
         bool await_ready() const noexcept { return false; }
         void await_suspend(Routine::Handle self) noexcept {
@@ -63,44 +72,32 @@ public:
     Wait() = delete;
 
     // Resumes in the next tick.
-    static Awaiter nextFrame() noexcept { return Awaiter(request(WaitKind::NextFrame)); }
+    static Awaiter nextFrame() noexcept { return Awaiter(WaitKind::NextFrame); }
     // Resumes at the first tick whose game (scaled) time has advanced by `seconds` since the wait
     // began. Never resumes while the game clock stands still.
     static Awaiter seconds(double seconds) noexcept {
-        return Awaiter(request(WaitKind::GameSeconds, seconds));
+        return Awaiter(WaitKind::GameSeconds, seconds);
     }
     // Same on the real (unscaled) clock, so it runs on through pause and slow motion.
     static Awaiter realSeconds(double seconds) noexcept {
-        return Awaiter(request(WaitKind::RealSeconds, seconds));
+        return Awaiter(WaitKind::RealSeconds, seconds);
     }
     // Resumes in the end-of-frame pass of the current frame; from inside that pass, of the next.
-    static Awaiter endOfFrame() noexcept { return Awaiter(request(WaitKind::EndOfFrame)); }
+    static Awaiter endOfFrame() noexcept { return Awaiter(WaitKind::EndOfFrame); }
     // Resumes at the first tick at which `routine` no longer runs (ended or stopped).
     static Awaiter forRoutine(RoutineHandle routine) noexcept {
-        WaitRequest r = request(WaitKind::RoutineEnd);
-        r.target = routine;
-        return Awaiter(r);
+        return Awaiter(WaitKind::RoutineEnd, 0.0, routine);
     }
 
     // Checks `predicate` at each tick after the one in which the wait began; resumes once true.
     template <class F>
-    requires std::predicate < std::decay_t<F>
-    & > static ConditionAwaiter<std::decay_t<F>, true> until(F&& predicate) {
+    static ConditionAwaiter<std::decay_t<F>, true> until(F&& predicate) {
         return ConditionAwaiter<std::decay_t<F>, true>(std::forward<F>(predicate));
     }
     // Resumes once `predicate` is false, checked like until().
     template <class F>
-    requires std::predicate < std::decay_t<F>
-    & > static ConditionAwaiter<std::decay_t<F>, false> whileTrue(F&& predicate) {
+    static ConditionAwaiter<std::decay_t<F>, false> whileTrue(F&& predicate) {
         return ConditionAwaiter<std::decay_t<F>, false>(std::forward<F>(predicate));
-    }
-
-private:
-    static WaitRequest request(WaitKind kind, double seconds = 0.0) noexcept {
-        WaitRequest r;
-        r.kind = kind;
-        r.seconds = seconds;
-        return r;
     }
 };
 
