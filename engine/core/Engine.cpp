@@ -20,7 +20,8 @@ Engine::Engine(std::unique_ptr<time::ClockSource> clock)
     tweens_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
     tweens_.setWarningHandler([](std::string_view message) { log::Log::warning(message); });
     previousTweens_ = tween::Tweens::install(&tweens_);
-    device::DeviceWarnings::setHandler([](std::string_view message) { log::Log::warning(message); });
+    device::DeviceWarnings::setHandler(
+        [](std::string_view message) { log::Log::warning(message); });
     world_ = std::make_unique<World>();
 }
 

@@ -2,6 +2,8 @@
 
 namespace engine::core {
 
-std::string_view EngineInfo::version() { return "0.1.0"; }
+std::string_view EngineInfo::version() {
+    return "0.1.0";
+}
 
 } // namespace engine::core

@@ -49,12 +49,13 @@ World& World::current() {
 
 // --- creation --------------------------------------------------------------------------------
 
-SceneObject& World::createSceneObject(std::string name, Scene* scene) {
+SceneObject& World::createSceneObject(std::string name, Scene* scene, Transform* parent) {
     SceneObject* object = objects_.adopt(std::unique_ptr<SceneObject>(new SceneObject()));
     object->setName(std::move(name));
-    Scene& home = scene ? *scene
-                        : (scenes_->activeScene() ? *scenes_->activeScene()
-                                                  : scenes_->createScene("Untitled"));
+    Scene& home = parent  ? *parent->sceneObject().scene()
+                  : scene ? *scene
+                          : (scenes_->activeScene() ? *scenes_->activeScene()
+                                                    : scenes_->createScene("Untitled"));
     object->scene_ = &home;
     auto& transform = *objects_.adopt(std::make_unique<Transform>());
     transform.owner_ = object;
@@ -62,9 +63,14 @@ SceneObject& World::createSceneObject(std::string name, Scene* scene) {
     transform.executionOrder_ = Transform::kExecutionOrder;
     object->transform_ = &transform;
     object->components_.push_back(&transform);
-    home.roots_.push_back(&transform);
+    if (parent) {
+        transform.parent_ = parent;
+        parent->children_.push_back(&transform);
+    } else {
+        home.roots_.push_back(&transform);
+    }
     if (isConstructing()) {
-        constructed_.push_back(object);
+        batches_.back().objects.push_back(object);
     } else {
         refreshActivation(*object);
     }
@@ -80,16 +86,23 @@ void World::onComponentAdded(Component& component) {
     activateComponents(one);
 }
 
-void World::beginConstruction() {
-    ++constructionDepth_;
+void World::beginConstruction(bool detached) {
+    batches_.push_back({detached, {}});
 }
 
 void World::endConstruction() {
-    if (constructionDepth_ == 0 || --constructionDepth_ > 0) {
+    if (batches_.empty()) {
         return;
     }
-    std::vector<SceneObject*> built;
-    built.swap(constructed_);
+    Batch batch = std::move(batches_.back());
+    batches_.pop_back();
+    std::vector<SceneObject*>& built = batch.objects;
+    if (isConstructing() && !batch.detached) {
+        // The outer batch wakes these up with their parents, or takes over the tops.
+        auto& outer = batches_.back();
+        outer.objects.insert(outer.objects.end(), built.begin(), built.end());
+        return;
+    }
     std::vector<Component*> activated;
     std::vector<Component*> deactivated;
     for (SceneObject* object : built) {
@@ -106,11 +119,11 @@ void World::endConstruction() {
 }
 
 void World::abandonConstruction() {
-    if (constructionDepth_ == 0 || --constructionDepth_ > 0) {
+    if (batches_.empty()) {
         return;
     }
-    std::vector<SceneObject*> built;
-    built.swap(constructed_);
+    std::vector<SceneObject*> built = std::move(batches_.back().objects);
+    batches_.pop_back();
     for (auto it = built.rbegin(); it != built.rend(); ++it) {
         SceneObject& object = **it;
         object.transform().detachFromParent();

@@ -34,7 +34,9 @@ public:
     ObjectTable& objects() { return objects_; }
     SceneManager& scenes() { return *scenes_; }
 
-    SceneObject& createSceneObject(std::string name, Scene* scene = nullptr);
+    // A new object at the root of `scene` (the active scene when none), or under `parent`.
+    SceneObject& createSceneObject(std::string name, Scene* scene = nullptr,
+                                   Transform* parent = nullptr);
     template <class T, class... Args>
     T& createDataAsset(Args&&... args) {
         return *objects_.adopt(std::make_unique<T>(std::forward<Args>(args)...));
@@ -59,14 +61,17 @@ public:
     void removeEndOfFrameWork(EndOfFrameId id);
     void runEndOfFrameWork();
 
-    // While a construction batch is open, creation steps of new components wait; closing the
-    // last batch runs them for every object built in it, sorted by execution order.
-    void beginConstruction();
+    // While a construction batch is open, creation steps of new components wait; closing a
+    // batch runs them for every active object built in it, sorted by execution order. Batches
+    // nest: objects built in an inner batch under an object of the outer one wake up with it.
+    // A detached batch stands on its own inside an outer one: it wakes up its own objects when
+    // it closes, and an abandoned outer batch leaves them alone (templates loaded on demand).
+    void beginConstruction(bool detached = false);
     void endConstruction();
     // Closes a batch whose building failed: everything built in it is removed without any
     // lifecycle step, as if it had never existed.
     void abandonConstruction();
-    bool isConstructing() const { return constructionDepth_ > 0; }
+    bool isConstructing() const { return !batches_.empty(); }
 
     // Searches the loaded scenes (in load order, then the kept-across-loads objects), each root
     // in order, depth first.
@@ -130,8 +135,11 @@ private:
     std::deque<EndOfFrameEntry> endOfFrameWork_;
     EndOfFrameId nextEndOfFrameId_ = 1;
 
-    int constructionDepth_ = 0;
-    std::vector<SceneObject*> constructed_;
+    struct Batch {
+        bool detached = false;
+        std::vector<SceneObject*> objects;
+    };
+    std::vector<Batch> batches_;
     std::uint64_t nextSequence_ = 1;
     bool tearingDown_ = false;
 
