@@ -49,7 +49,8 @@ World& World::current() {
 
 // --- creation --------------------------------------------------------------------------------
 
-SceneObject& World::createSceneObject(std::string name, Scene* scene, Transform* parent) {
+SceneObject& World::createSceneObject(std::string name, Scene* scene, Transform* parent,
+                                      std::unique_ptr<Transform> customTransform) {
     SceneObject* object = objects_.adopt(std::unique_ptr<SceneObject>(new SceneObject()));
     object->setName(std::move(name));
     Scene& home = parent  ? *parent->sceneObject().scene()
@@ -57,7 +58,8 @@ SceneObject& World::createSceneObject(std::string name, Scene* scene, Transform*
                           : (scenes_->activeScene() ? *scenes_->activeScene()
                                                     : scenes_->createScene("Untitled"));
     object->scene_ = &home;
-    auto& transform = *objects_.adopt(std::make_unique<Transform>());
+    auto& transform = *objects_.adopt(customTransform ? std::move(customTransform)
+                                                      : std::make_unique<Transform>());
     transform.owner_ = object;
     transform.sequence_ = nextSequence_++;
     transform.executionOrder_ = Transform::kExecutionOrder;

@@ -35,8 +35,10 @@ public:
     SceneManager& scenes() { return *scenes_; }
 
     // A new object at the root of `scene` (the active scene when none), or under `parent`.
+    // `transform` replaces the plain transform (a user-interface rectangle, for instance).
     SceneObject& createSceneObject(std::string name, Scene* scene = nullptr,
-                                   Transform* parent = nullptr);
+                                   Transform* parent = nullptr,
+                                   std::unique_ptr<Transform> transform = nullptr);
     template <class T, class... Args>
     T& createDataAsset(Args&&... args) {
         return *objects_.adopt(std::make_unique<T>(std::forward<Args>(args)...));
