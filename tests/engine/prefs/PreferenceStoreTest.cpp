@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/log/LogCapture.h"
+#include "engine/prefs/SqliteDatabase.h"
 #include "tests/engine/prefs/TempDir.h"
 
 #include <bit>
@@ -188,6 +189,26 @@ TEST_F(PreferenceStoreTest, ASecondConnectionSeesWritesWithoutSaveOrClose) {
     const PreferenceStore other(file());
     EXPECT_EQ(other.getInt("seen"), 43);
     EXPECT_EQ(other.getString("name"), "x");
+}
+
+TEST_F(PreferenceStoreTest, BlockedWritesStayInMemoryAndSaveWritesThemLater) {
+    store().setInt("before", 1);
+    {
+        SqliteDatabase blocker(file());
+        blocker.execute("BEGIN IMMEDIATE"); // holds the write lock
+        store().setInt("during", 2);
+        store().setString("before", "changed");
+        store().setInt("during", 2); // same value again must still be retried later
+        EXPECT_EQ(store().getInt("during"), 2);
+        EXPECT_EQ(store().getString("before"), "changed");
+        ASSERT_EQ(log_.count(Severity::Error), 1u); // one report for the whole failing run
+        EXPECT_TRUE(log_.contains(Severity::Error, "cannot be written"));
+        blocker.execute("ROLLBACK");
+    }
+    store().save();
+    EXPECT_EQ(reopen().getInt("during"), 2);
+    EXPECT_EQ(store().getString("before"), "changed");
+    EXPECT_EQ(log_.entries().size(), 1u);
 }
 
 TEST_F(PreferenceStoreTest, MovedStoreKeepsWorking) {
