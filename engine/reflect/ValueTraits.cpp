@@ -1,0 +1,17 @@
+#include "engine/reflect/ValueTraits.h"
+
+#include <fmt/format.h>
+
+namespace engine::reflect::detail {
+
+void failObjectValue(core::ObjectId id, const core::Object* object, const TypeInfo& expected) {
+    if (object == nullptr) {
+        throw ReflectionError(fmt::format("object #{}:{} does not exist", id.index, id.generation));
+    }
+    const TypeInfo* actual = TypeRegistry::of(*object);
+    throw ReflectionError(fmt::format("object '{}' ({}) is not a {}", object->name(),
+                                      actual ? actual->name() : std::string("unregistered class"),
+                                      expected.name()));
+}
+
+} // namespace engine::reflect::detail
