@@ -3,6 +3,10 @@
 add_library(climb_warnings INTERFACE)
 target_compile_options(climb_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
                        -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O2 and above.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(climb_warnings INTERFACE -Wno-restrict)
+endif()
 if(CLIMB_WERROR)
     target_compile_options(climb_warnings INTERFACE -Werror)
 endif()
