@@ -4,6 +4,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/device/Application.h"
 #include "engine/input/ScriptedInputError.h"
 #include "engine/log/Log.h"
@@ -51,6 +52,7 @@ int HeadlessRunner::run() {
             engine::prefs::Prefs::install(nullptr);
             return 2;
         }
+        engine::core::StartupHooks::runPending();
         auto load = scenes.loadSceneAsync(scene);
         long long frame = 0;
         while (!device::Application::quitRequested() &&
