@@ -62,10 +62,11 @@ struct TweenSlot {
     float start[4] = {};
     float end[4] = {};
 
+    // Ordered by how often a pass touches them.
     Setter setter;
-    Getter getter;
-    EaseFunction customEase;
     Callback onUpdate;
+    EaseFunction customEase;
+    Getter getter;
     Callback onStepComplete;
     Callback onComplete;
     Callback onKill;
