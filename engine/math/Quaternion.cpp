@@ -21,8 +21,9 @@ float wrapDegrees(float degrees) {
     return wrapped == 0.0f ? 0.0f : wrapped; // drops -0
 }
 
-// Quaternion of the rotation matrix with the given (orthonormal) columns.
-Quaternion fromBasis(const Vector3& xAxis, const Vector3& yAxis, const Vector3& zAxis) {
+} // namespace
+
+Quaternion Quaternion::fromAxes(const Vector3& xAxis, const Vector3& yAxis, const Vector3& zAxis) {
     const float m00 = xAxis.x, m10 = xAxis.y, m20 = xAxis.z;
     const float m01 = yAxis.x, m11 = yAxis.y, m21 = yAxis.z;
     const float m02 = zAxis.x, m12 = zAxis.y, m22 = zAxis.z;
@@ -43,8 +44,6 @@ Quaternion fromBasis(const Vector3& xAxis, const Vector3& yAxis, const Vector3& 
     }
     return q.normalized();
 }
-
-} // namespace
 
 Quaternion Quaternion::euler(float xDegrees, float yDegrees, float zDegrees) {
     const float hx = xDegrees * kDeg2Rad * 0.5f;
@@ -77,7 +76,7 @@ Quaternion Quaternion::lookRotation(const Vector3& forward, const Vector3& up) {
     }
     const Vector3 xAxis = side.normalized();
     const Vector3 yAxis = Vector3::cross(zAxis, xAxis);
-    return fromBasis(xAxis, yAxis, zAxis);
+    return fromAxes(xAxis, yAxis, zAxis);
 }
 
 Quaternion Quaternion::fromToRotation(const Vector3& from, const Vector3& to) {
@@ -192,10 +191,10 @@ Quaternion Quaternion::lerpUnclamped(const Quaternion& a, const Quaternion& b, f
 Quaternion Quaternion::rotateTowards(const Quaternion& from, const Quaternion& to,
                                      float maxDegrees) {
     const float total = angle(from, to);
-    if (total == 0.0f) {
+    if (total == 0.0f || maxDegrees >= total) {
         return to;
     }
-    return slerpUnclamped(from, to, std::min(1.0f, maxDegrees / total));
+    return slerpUnclamped(from, to, maxDegrees / total);
 }
 
 } // namespace engine::math

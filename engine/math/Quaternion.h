@@ -36,6 +36,9 @@ struct Quaternion {
     static Quaternion lookRotation(const Vector3& forward, const Vector3& up = Vector3::up);
     // Shortest rotation turning direction `from` onto direction `to`.
     static Quaternion fromToRotation(const Vector3& from, const Vector3& to);
+    // Rotation taking right/up/forward onto the given orthonormal axes (the columns of a
+    // rotation matrix; a left-handed basis, xAxis x yAxis == zAxis).
+    static Quaternion fromAxes(const Vector3& xAxis, const Vector3& yAxis, const Vector3& zAxis);
 
     // Euler angles in degrees, each in [0, 360), such that euler(eulerAngles()) is this rotation.
     Vector3 eulerAngles() const;
