@@ -276,6 +276,47 @@ TEST_F(SequenceTest, ChildCallbacksMayKillTheSequenceOrOtherChildren) {
     EXPECT_EQ(tweens.stats().liveTweens, 0u);
 }
 
+TEST_F(SequenceTest, ChildDelayAndLoopsArePartOfItsSpan) {
+    int childSteps = 0;
+    SequenceBuilder s =
+        tweens.sequence()
+            .append(tweenX(10.0f, 0.5f).delay(0.2f).loops(2, LoopType::Yoyo).onStepComplete([&] {
+                ++childSteps;
+            }))
+            .append(tweenY(10.0f, 0.5f));
+    EXPECT_NEAR(s.duration(), 1.7f, 1e-6f);
+    step();
+    EXPECT_EQ(sets, 0); // still in the child's delay
+    step(3);
+    EXPECT_NEAR(x, 4.0f, 1e-4f);
+    step(5); // 0.9 s: 0.2 s into the backward loop
+    EXPECT_NEAR(x, 6.0f, 1e-4f);
+    EXPECT_EQ(childSteps, 1);
+    step(3);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(childSteps, 2);
+    EXPECT_NEAR(y, 0.0f, 1e-4f); // starts at 1.2 s, right after the child's span
+    step(2);
+    EXPECT_NEAR(y, 4.0f, 1e-4f);
+}
+
+TEST_F(SequenceTest, CompletingEverythingFromInsideARunningSequence) {
+    const TweenHandle s = tweens.sequence()
+                              .append(tweenX(10.0f))
+                              .insertCallback(0.3f, [this] { tweens.killAll(true); })
+                              .append(tweenY(10.0f).onComplete(record("y")))
+                              .onComplete(record("sequence"));
+    float other = 0.0f;
+    tweenOf(other, 1.0f, 5.0f).onComplete(record("other"));
+    step(5);
+    EXPECT_FALSE(tweens.isActive(s));
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(y, 10.0f);
+    EXPECT_EQ(other, 1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"y", "sequence", "other"}));
+    EXPECT_EQ(tweens.stats().liveTweens, 0u);
+}
+
 TEST_F(SequenceTest, MisuseIsReportedAndIgnored) {
     const TweenHandle gone = tweenX(1.0f);
     tweens.kill(gone);

@@ -1,4 +1,5 @@
 #include "TweenTestSupport.h"
+#include "engine/math/Curve.h"
 
 namespace engine::tween::testing {
 namespace {
@@ -35,6 +36,21 @@ TEST_F(TweenTimingTest, EaseShapesTheProgress) {
     EXPECT_NEAR(a, 7.5f, 1e-4f);
     EXPECT_NEAR(b, 1.25f, 1e-4f);
     EXPECT_NEAR(c, 8.75f, 1e-4f); // OutBack without overshoot is OutCubic
+}
+
+TEST_F(TweenTimingTest, CurveEaseSamplesTheCurveOverTime) {
+    const math::Curve curve = math::Curve::linear(0.0f, 0.0f, 1.0f, 2.0f); // overshoots to 2
+    const TweenHandle h = tweenX(10.0f).ease(&curve);
+    step(3);
+    EXPECT_NEAR(x, 10.0f * curve.evaluate(0.3f), 1e-4f);
+    EXPECT_NEAR(x, 6.0f, 1e-4f);
+    step(7);
+    EXPECT_NEAR(x, 20.0f, 1e-4f); // a curve decides its own end
+    EXPECT_FALSE(tweens.isActive(h));
+
+    tweenY(10.0f).ease(&curve).ease(nullptr);
+    step(5);
+    EXPECT_NEAR(y, 5.0f, 1e-4f);
 }
 
 TEST_F(TweenTimingTest, NewTweenWaitsForTheNextPassAndThenTakesItsWholeDelta) {
