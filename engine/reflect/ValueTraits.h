@@ -159,4 +159,14 @@ struct ValueTraits<T*> {
     }
 };
 
+template <class T>
+T Value::as() const {
+    return ValueTraits<T>::fromValue(*this);
+}
+
+template <class T>
+Value Value::from(const T& value) {
+    return ValueTraits<T>::toValue(value);
+}
+
 } // namespace engine::reflect
