@@ -175,8 +175,9 @@ std::uint64_t JsonIo::readUInt(const Json& in, std::uint64_t max, Deserializatio
         }
         return u;
     }
-    const std::int64_t i = readInt(in, 0, std::numeric_limits<std::int64_t>::max(), ctx);
-    if (static_cast<std::uint64_t>(i) > max) {
+    const std::int64_t i = readInt(in, std::numeric_limits<std::int64_t>::min(),
+                                   std::numeric_limits<std::int64_t>::max(), ctx);
+    if (i < 0 || static_cast<std::uint64_t>(i) > max) {
         ctx.fail(fmt::format("{} is out of range [0, {}]", i, max));
     }
     return static_cast<std::uint64_t>(i);
