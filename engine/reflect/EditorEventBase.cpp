@@ -64,6 +64,16 @@ void EditorEventBase::reportError(const std::string& message) {
     }
 }
 
+void EditorEventBase::reportListenerError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        reportError(fmt::format("event listener: {}", exception.what()));
+    } catch (...) {
+        reportError("event listener: unknown exception");
+    }
+}
+
 void EditorEventBase::requireNotInvoking() const {
     if (invokeDepth_ > 0) {
         throw std::logic_error("an event's persistent calls cannot change while it is invoked");
