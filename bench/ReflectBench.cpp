@@ -4,10 +4,33 @@
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflect.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+// Counts heap allocations so each benchmark reports how many one iteration makes. GCC pairs
+// the replaced new/delete with malloc/free after inlining and would warn about the mix.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 using namespace engine::reflect;
@@ -75,6 +98,11 @@ struct LadderLike : core::Object {
     EditorEvent<float> onPlaced;
 };
 
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs/iter"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
 struct Fixture {
     Fixture() {
         registerTypes<LadderLike, Rung>();
@@ -99,10 +127,12 @@ void BM_ReadComponentFromJson(benchmark::State& state) {
     LadderLike* target = f.table.adopt(std::make_unique<LadderLike>());
     const TypeInfo& type = TypeRegistry::get<LadderLike>();
     DeserializationContext ctx;
+    const long before = allocations.load();
     for (auto _ : state) {
         type.fieldsFromJson(target, f.fields, ctx);
         benchmark::DoNotOptimize(target->speed);
     }
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_ReadComponentFromJson);
 
@@ -110,50 +140,60 @@ void BM_WriteComponentToJson(benchmark::State& state) {
     Fixture f;
     const TypeInfo& type = TypeRegistry::get<LadderLike>();
     SerializationContext ctx;
+    const long before = allocations.load();
     for (auto _ : state) {
         nlohmann::json out;
         type.fieldsToJson(f.ladder, out, ctx);
         benchmark::DoNotOptimize(out);
     }
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_WriteComponentToJson);
 
 void BM_CopyComponentFields(benchmark::State& state) {
     Fixture f;
     LadderLike* target = f.table.adopt(std::make_unique<LadderLike>());
+    const long before = allocations.load();
     for (auto _ : state) {
         copyFields(*f.ladder, *target);
         benchmark::DoNotOptimize(target->steps.data());
     }
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_CopyComponentFields);
 
 void BM_SetFieldByName(benchmark::State& state) {
     Fixture f;
     const Value value(0.8f);
+    const long before = allocations.load();
     for (auto _ : state) {
         setField(*f.ladder, "maxTimeToPlace", value);
         benchmark::DoNotOptimize(f.ladder->maxTimeToPlace);
     }
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_SetFieldByName);
 
 void BM_InvokeByName(benchmark::State& state) {
     Fixture f;
     const Value argument(3.0f);
+    const long before = allocations.load();
     for (auto _ : state) {
         invokeMethod(*f.ladder, "SetSpeed", std::span<const Value>(&argument, 1));
         benchmark::DoNotOptimize(f.ladder->speed);
     }
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_InvokeByName);
 
 void BM_InvokeEditorEvent(benchmark::State& state) {
     Fixture f;
+    const long before = allocations.load();
     for (auto _ : state) {
         f.ladder->onPlaced.invoke(0.5f);
         benchmark::DoNotOptimize(f.rung->held);
     }
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_InvokeEditorEvent);
 

@@ -249,6 +249,7 @@ void EditorEventBase::fromJson(const nlohmann::json& in, DeserializationContext&
     if (const auto it = in.find("calls"); it != in.end()) {
         JsonPath::Scope callsScope(ctx.path(), "calls");
         const std::size_t count = JsonIo::arraySize(*it, ctx);
+        calls.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             JsonPath::Scope scope(ctx.path(), i);
             const nlohmann::json& entry = (*it)[i];
