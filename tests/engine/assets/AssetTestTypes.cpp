@@ -22,7 +22,6 @@ CLIMB_REFLECT(Step) {
 
 CLIMB_REFLECT(Ladder) {
     type.base<engine::core::Component>()
-        .executionOrder(Ladder::kExecutionOrder)
         .field("stepTemplate", &Ladder::stepTemplate)
         .field("steps", &Ladder::steps);
 }
