@@ -31,6 +31,7 @@ public:
 
 protected:
     void onCreate() override;
+    bool receivesFrameSteps() const override { return false; }
 };
 
 } // namespace CorvaneTools::Core::Helpers
