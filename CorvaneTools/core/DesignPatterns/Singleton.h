@@ -33,7 +33,8 @@ public:
 
     // The registered instance; when none is live, resolves one first (scene search, then
     // creation if the class's AutoCreate allows). None when nothing was found or created, and
-    // always none for a new lookup once the application has begun to quit.
+    // always none for a new lookup once the application has begun to quit (or with no engine
+    // running).
     static engine::core::Ref<T> Instance() {
         if (!_instance) {
             Resolve(nullptr, nullptr, false);
@@ -112,11 +113,12 @@ private:
     }
 
     static void Resolve(T* candidate, engine::core::SceneObject* sceneObject, bool forceCreation) {
-        if (applicationQuitting) {
+        engine::core::World* running = engine::core::World::currentOrNull();
+        if (applicationQuitting || running == nullptr) {
             return;
         }
         const SingletonAttribute& rules = attribute();
-        engine::core::World& world = engine::core::World::current();
+        engine::core::World& world = *running;
 
         if (T* registered = _instance.get()) {
             if (rules.MultipleInstance() == MultipleInstanceMode::Ignore) {

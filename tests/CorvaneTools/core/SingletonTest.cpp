@@ -165,6 +165,10 @@ TEST(SingletonAttributeTest, MalformedRegistryFormIsRefused) {
     EXPECT_THROW(SingletonAttribute::fromValue(engine::reflect::Value(3)), std::invalid_argument);
 }
 
+TEST(SingletonWithoutEngineTest, InstanceIsNone) {
+    EXPECT_FALSE(DefaultManager::Instance());
+}
+
 TEST_F(SingletonTest, AttributeIsReadFromTheClassOrItsBasesWithDefaultsWhenAbsent) {
     const SingletonAttribute levelRules(DontDestroyOnLoadMode::Disable,
                                         MultipleInstanceMode::Ignore, AutoCreateMode::Disable,
