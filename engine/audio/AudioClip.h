@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioClipError.h"
 #include "engine/audio/PcmData.h"
 #include "engine/core/DataAsset.h"
 #include "engine/reflect/Reflected.h"

@@ -25,7 +25,7 @@ std::string describe(int error) {
     case VORBIS_outofmem:
         return "out of memory";
     case VORBIS_unexpected_eof:
-        return "the stream ends early";
+        return "truncated Ogg Vorbis stream";
     case VORBIS_invalid_setup:
     case VORBIS_invalid_stream:
     case VORBIS_invalid_first_page:
@@ -37,7 +37,7 @@ std::string describe(int error) {
     case VORBIS_incorrect_stream_serial_number:
         return "corrupt Ogg Vorbis stream (decoder error " + std::to_string(error) + ")";
     case VORBIS_missing_capture_pattern:
-        return "not an Ogg stream";
+        return "corrupt or truncated Ogg stream (a page is missing)";
     case VORBIS_invalid_api_mixing:
     case VORBIS_feature_not_supported:
     case VORBIS_too_many_channels:

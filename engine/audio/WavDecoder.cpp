@@ -61,7 +61,7 @@ public:
                 format = readFormat(bytes_.subspan(body, size));
             } else if (tagIs(header, "data")) {
                 if (!format) {
-                    fail("the data chunk comes before the fmt chunk");
+                    fail("no fmt chunk before the data chunk");
                 }
                 return readSamples(*format, bytes_.subspan(body, size));
             }
