@@ -1,12 +1,6 @@
-// GCC 12 reports a false -Wrestrict at -O3 in the type registry's name checks (string
-// concatenation inlined into TypeBuilder); the registry is being changed to build those
-// strings out of line.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 #include "engine/audio/AudioClip.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClipError.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,7 +11,7 @@
 namespace engine::audio {
 
 CLIMB_REFLECT(AudioClip) {
-    type.field("file", &AudioClip::file);
+    type.base<core::DataAsset>().field("file", &AudioClip::file);
 }
 
 AudioClip::~AudioClip() {
@@ -47,8 +41,13 @@ void AudioClip::onEnable() {
     if (file.empty() || !empty()) {
         return;
     }
+    // Relative to the asset root when the game has one, like the asset files naming them.
+    std::filesystem::path path = file;
+    if (auto* database = assets::AssetDatabase::currentOrNull(); database && path.is_relative()) {
+        path = database->root() / path;
+    }
     try {
-        pcm_ = AudioDecoder::decodeFile(file);
+        pcm_ = AudioDecoder::decodeFile(path);
     } catch (const AudioClipError& error) {
         log::Log::error(error.what());
     }

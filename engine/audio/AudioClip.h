@@ -32,7 +32,8 @@ public:
     static AudioClip& create(std::string name, PcmData pcm);
 
     // Sound file decoded when the asset finishes loading, if the clip holds no samples yet
-    // (asset files name their sound this way). Failures are logged as errors.
+    // (asset files name their sound this way); relative to the asset database's root when one
+    // is installed. Failures are logged as errors and leave the clip empty.
     std::string file;
 
     int frequency() const { return pcm_.frequency; }

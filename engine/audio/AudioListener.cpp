@@ -6,7 +6,9 @@
 
 namespace engine::audio {
 
-CLIMB_REFLECT(AudioListener) {}
+CLIMB_REFLECT(AudioListener) {
+    type.base<core::Component>();
+}
 
 AudioListener::~AudioListener() {
     if (AudioSystem* system = AudioSystem::currentOrNull()) {

@@ -1,10 +1,3 @@
-// GCC 12 reports a false -Wrestrict at -O3 in the type registry's name checks (string
-// concatenation inlined into TypeBuilder); the registry is being changed to build those
-// strings out of line.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -15,7 +8,8 @@
 namespace engine::audio {
 
 CLIMB_REFLECT(AudioSource) {
-    type.property("clip", &AudioSource::clip, &AudioSource::setClip)
+    type.base<core::Component>()
+        .property("clip", &AudioSource::clip, &AudioSource::setClip)
         .field("volume", &AudioSource::volume)
         .attr("range", reflect::Range{0.0f, 1.0f})
         .field("pitch", &AudioSource::pitch)

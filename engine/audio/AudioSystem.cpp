@@ -75,6 +75,8 @@ AudioSystem::AudioSystem(core::World& world, std::unique_ptr<AudioDevice> device
     if (!device_) {
         throw std::invalid_argument("AudioSystem: no device");
     }
+    // Scenes and asset files name the audio classes; they must be known by then.
+    registerTypes();
     if (current_ != nullptr && &current_->world_ == &world) {
         throw std::logic_error("an audio system is already attached to this engine");
     }

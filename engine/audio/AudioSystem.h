@@ -54,7 +54,7 @@ public:
 
     // Opens the output for `choice` (see DeviceChoice for the rules and CLIMB_AUDIO).
     static std::unique_ptr<AudioDevice> openDevice(DeviceChoice choice);
-    // Lists the audio classes in the type registry.
+    // Lists the audio classes in the type registry (every system does so when created).
     static void registerTypes();
 
     AudioDevice& device() { return *device_; }

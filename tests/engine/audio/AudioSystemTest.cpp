@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -184,7 +185,7 @@ std::filesystem::path writeWav(const char* name) {
     return path;
 }
 
-TEST_F(AudioSystemTest, SourcesAndClipsLoadTheirFieldsThroughTheRegistry) {
+TEST_F(AudioSystemTest, ClipAssetsAndSourcesLoadTheirFieldsThroughTheRegistry) {
     using engine::reflect::TypeRegistry;
     AudioSystem::attach(engine_, {DeviceChoice::Null});
     AudioSystem::registerTypes();
@@ -193,18 +194,25 @@ TEST_F(AudioSystemTest, SourcesAndClipsLoadTheirFieldsThroughTheRegistry) {
     ASSERT_NE(clipType, nullptr);
     ASSERT_NE(sourceType, nullptr);
     ASSERT_NE(TypeRegistry::find("AudioListener"), nullptr);
+    EXPECT_TRUE(sourceType->isA(TypeRegistry::get<engine::core::Component>()));
+    EXPECT_TRUE(clipType->isA(TypeRegistry::get<engine::core::DataAsset>()));
 
-    // A clip asset names its file; decoding happens when it finishes loading.
-    std::filesystem::path wav = writeWav("registry-clip.wav");
-    auto* clip = world().objects().adopt(clipType->create());
-    engine::reflect::DeserializationContext ctx;
-    clipType->fieldsFromJson(clipType->cast(*clip), nlohmann::json{{"file", wav.string()}}, ctx);
-    auto& loaded = dynamic_cast<AudioClip&>(*clip);
-    loaded.notifyLoaded();
-    EXPECT_EQ(loaded.sampleCount(), 6);
+    // A clip asset file names its sound, relative to the asset root.
+    std::filesystem::path root = std::filesystem::path(CLIMB_TEST_BINARY_DIR) / "audio-assets";
+    std::filesystem::create_directories(root / "Sounds");
+    std::filesystem::rename(writeWav("beep.wav"), root / "Sounds/beep.wav");
+    std::ofstream(root / "Sounds/Beep.asset.json")
+        << R"({"type": "engine.audio.AudioClip", "fields": {"file": "Sounds/beep.wav"}})";
+    engine::assets::AssetDatabase database(root);
+    engine::assets::AssetDatabase* previous = engine::assets::AssetDatabase::install(&database);
+    auto* loaded = dynamic_cast<AudioClip*>(database.loadDataAsset("Sounds/Beep"));
+    engine::assets::AssetDatabase::install(previous);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name(), "Beep");
+    EXPECT_EQ(loaded->sampleCount(), 6);
 
     auto& s = SceneObject::create("player").addComponent<AudioSource>();
-    nlohmann::json fields = {{"clip", {{"live", loaded.id().packed()}}},
+    nlohmann::json fields = {{"clip", {{"live", loaded->id().packed()}}},
                              {"volume", 0.25},
                              {"pitch", 2},
                              {"loop", true},
@@ -214,8 +222,9 @@ TEST_F(AudioSystemTest, SourcesAndClipsLoadTheirFieldsThroughTheRegistry) {
                              {"maxDistance", 40},
                              {"playOnEnable", true},
                              {"ignoreListenerPause", true}};
+    engine::reflect::DeserializationContext ctx;
     sourceType->fieldsFromJson(sourceType->cast(s), fields, ctx);
-    EXPECT_EQ(s.clip().get(), &loaded);
+    EXPECT_EQ(s.clip().get(), loaded);
     EXPECT_FLOAT_EQ(s.volume, 0.25f);
     EXPECT_FLOAT_EQ(s.pitch, 2.0f);
     EXPECT_TRUE(s.loop && s.mute && s.playOnEnable && s.ignoreListenerPause);
