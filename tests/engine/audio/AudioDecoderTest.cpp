@@ -88,9 +88,9 @@ TEST(OggDecode, RefusesDamagedStreams) {
 }
 
 TEST(AudioDecoder, PicksTheDecoderFromTheContentNotTheName) {
-    engine::audio::testing::WavSpec spec;
-    spec.samples = engine::audio::testing::int16Bytes({5, 6});
-    PcmData wav = AudioDecoder::decode(engine::audio::testing::wavBytes(spec), "looks.ogg");
+    engine::audio::testing::WavLayout layout;
+    layout.samples = engine::audio::testing::int16Bytes({5, 6});
+    PcmData wav = AudioDecoder::decode(engine::audio::testing::wavBytes(layout), "looks.ogg");
     EXPECT_EQ(wav.sampleCount(), 2);
 
     PcmData ogg = AudioDecoder::decode(readAll(dataFile("tone-mono.ogg")), "looks.wav");

@@ -175,9 +175,9 @@ TEST_F(AudioSystemTest, EngineTeardownReleasesEveryVoiceAndBuffer) {
 // --- type registry ---------------------------------------------------------------------------
 
 std::filesystem::path writeWav(const char* name) {
-    engine::audio::testing::WavSpec spec;
-    spec.samples = engine::audio::testing::int16Bytes({1, 2, 3, 4, 5, 6});
-    auto bytes = engine::audio::testing::wavBytes(spec);
+    engine::audio::testing::WavLayout layout;
+    layout.samples = engine::audio::testing::int16Bytes({1, 2, 3, 4, 5, 6});
+    auto bytes = engine::audio::testing::wavBytes(layout);
     std::filesystem::path path = std::filesystem::path(CLIMB_TEST_BINARY_DIR) / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),

@@ -16,7 +16,7 @@
 namespace engine::audio::testing {
 
 // Bytes of a WAV file, field by field, so tests can break any of them.
-struct WavSpec {
+struct WavLayout {
     std::uint16_t formatCode = 1; // 1 PCM, 3 float, 0xFFFE extensible
     std::uint16_t subFormat = 1;  // the extensible form's real code
     std::uint16_t channels = 1;
@@ -45,20 +45,20 @@ inline void putTag(std::vector<std::uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
 
-inline std::vector<std::uint8_t> wavBytes(const WavSpec& spec) {
+inline std::vector<std::uint8_t> wavBytes(const WavLayout& layout) {
     std::vector<std::uint8_t> fmt;
-    put16(fmt, spec.formatCode);
-    put16(fmt, spec.channels);
-    put32(fmt, spec.frequency);
-    int blockAlign = spec.channels * spec.bits / 8 + spec.blockAlignDelta;
-    put32(fmt, spec.frequency * static_cast<std::uint32_t>(blockAlign));
+    put16(fmt, layout.formatCode);
+    put16(fmt, layout.channels);
+    put32(fmt, layout.frequency);
+    int blockAlign = layout.channels * layout.bits / 8 + layout.blockAlignDelta;
+    put32(fmt, layout.frequency * static_cast<std::uint32_t>(blockAlign));
     put16(fmt, static_cast<std::uint16_t>(blockAlign));
-    put16(fmt, spec.bits);
-    if (spec.formatCode == 0xFFFE) {
-        put16(fmt, 22);        // extension size
-        put16(fmt, spec.bits); // valid bits
-        put32(fmt, 0);         // channel mask
-        put16(fmt, spec.subFormat);
+    put16(fmt, layout.bits);
+    if (layout.formatCode == 0xFFFE) {
+        put16(fmt, 22);          // extension size
+        put16(fmt, layout.bits); // valid bits
+        put32(fmt, 0);           // channel mask
+        put16(fmt, layout.subFormat);
         const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), guidTail, guidTail + 14);
@@ -72,21 +72,21 @@ inline std::vector<std::uint8_t> wavBytes(const WavSpec& spec) {
     };
     auto addData = [&] {
         putTag(chunks, "data");
-        put32(chunks, static_cast<std::uint32_t>(spec.samples.size()) + spec.dataSizeDelta);
-        chunks.insert(chunks.end(), spec.samples.begin(), spec.samples.end());
+        put32(chunks, static_cast<std::uint32_t>(layout.samples.size()) + layout.dataSizeDelta);
+        chunks.insert(chunks.end(), layout.samples.begin(), layout.samples.end());
     };
-    if (spec.dataFirst && spec.dataChunk) {
+    if (layout.dataFirst && layout.dataChunk) {
         addData();
     }
-    if (spec.fmtChunk) {
+    if (layout.fmtChunk) {
         addFmt();
     }
-    if (spec.oddChunkBeforeData) {
+    if (layout.oddChunkBeforeData) {
         putTag(chunks, "LIST");
         put32(chunks, 3);
         chunks.insert(chunks.end(), {'a', 'b', 'c', 0});
     }
-    if (!spec.dataFirst && spec.dataChunk) {
+    if (!layout.dataFirst && layout.dataChunk) {
         addData();
     }
 
