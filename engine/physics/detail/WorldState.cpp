@@ -801,7 +801,6 @@ void WorldState::jointFrameChanged(Joint& owner) {
     if (JointRecord* joint = owner.record_) {
         disconnect(*joint);
         joint->framesKnown = false;
-        joint->warned = false;
         connect(*joint);
     }
 }

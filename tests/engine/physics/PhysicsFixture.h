@@ -55,6 +55,14 @@ protected:
     }
 };
 
+// Names parameterised cases after their `name` field.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& test) const {
+        return test.param.name;
+    }
+};
+
 // An engine whose frames are one 0.02 s physics step each, with a physics world attached.
 class PhysicsFixture : public EngineFixture {
 protected:
