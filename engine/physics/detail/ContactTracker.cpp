@@ -142,7 +142,13 @@ void ContactTracker::update() {
     while (old < pairs_.size() || now < candidates_.size()) {
         if (now == candidates_.size() ||
             (old < pairs_.size() && pairs_[old].key < candidates_[now].key)) {
-            ends_.push_back(pairs_[old++]);
+            PairState& missing = pairs_[old++];
+            if (missing.missed < kGraceSteps) {
+                ++missing.missed;
+                merged_.push_back(missing);
+            } else {
+                ends_.push_back(missing);
+            }
         } else if (old == pairs_.size() || candidates_[now].key < pairs_[old].key) {
             const TouchingPair& touching = candidates_[now++];
             PairState state{touching.key, touching.bodyA, touching.bodyB};
@@ -151,7 +157,8 @@ void ContactTracker::update() {
             event.pair = state;
             fillContact(touching, event.contact);
         } else {
-            merged_.push_back(pairs_[old++]);
+            PairState& kept = merged_.emplace_back(pairs_[old++]);
+            kept.missed = 0;
             ++now;
         }
     }
@@ -164,6 +171,10 @@ ContactTracker::PairState* ContactTracker::find(const PairKey& key) {
         std::lower_bound(pairs_.begin(), pairs_.end(), key,
                          [](const PairState& state, const PairKey& k) { return state.key < k; });
     return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
+
+bool ContactTracker::isTouching(const PairKey& key) const {
+    return std::binary_search(pairs_.begin(), pairs_.end(), key, KeyOrder{});
 }
 
 void ContactTracker::dispatch() {

@@ -39,10 +39,14 @@ struct TouchingPair {
 };
 
 // Turns the set of touching pairs of each step into begin and end callbacks: a pair begins
-// when it appears and ends when it disappears, or at once when one of its colliders leaves the
-// simulation. Each side of a pair hears its end only if it heard its begin.
+// when it appears and ends when it has been missing for more than kGraceSteps steps in a row
+// (Bullet drops and re-finds the points of resting convex pairs now and then), or at once when
+// one of its colliders leaves the simulation. Each side of a pair hears its end only if it
+// heard its begin.
 class ContactTracker {
 public:
+    static constexpr int kGraceSteps = 1;
+
     ContactTracker();
 
     // Filled by the world after each step, in any order; update() consumes it.
@@ -56,6 +60,8 @@ public:
     void colliderLeaving(Collider& collider, bool notify);
 
     int touchingCount() const { return static_cast<int>(pairs_.size()); }
+    // Whether the pair was touching after the previous step.
+    bool isTouching(const PairKey& key) const;
     void clear();
 
 private:
@@ -65,6 +71,16 @@ private:
         core::ObjectId bodyB;
         bool announcedA = false;
         bool announcedB = false;
+        // Steps in a row the pair was not found touching.
+        int missed = 0;
+    };
+    struct KeyOrder {
+        bool operator()(const PairState& state, const PairKey& key) const {
+            return state.key < key;
+        }
+        bool operator()(const PairKey& key, const PairState& state) const {
+            return key < state.key;
+        }
     };
     struct PairEvent {
         PairState pair;

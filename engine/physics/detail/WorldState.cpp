@@ -21,8 +21,10 @@ namespace engine::physics::detail {
 
 namespace {
 
-// Solid colliders closer than this count as touching.
+// Solid colliders start touching closer than kContactOffset and stop beyond kContactBreak;
+// triggers start overlapping at 0 and stop beyond kContactOffset.
 constexpr float kContactOffset = 0.01f;
+constexpr float kContactBreak = 0.03f;
 constexpr float kPoseTolerance = 1e-5f;
 constexpr float kScaleTolerance = 1e-6f;
 // Rays longer than this lose too much precision in single floats.
@@ -1009,28 +1011,32 @@ void WorldState::collectContacts() {
             continue;
         }
         bool trigger = record0->trigger || record1->trigger;
-        float limit = trigger ? 0.0f : kContactOffset;
-        const btManifoldPoint* touching = nullptr;
-        for (int p = 0; p < points && touching == nullptr; ++p) {
-            if (manifold->getContactPoint(p).getDistance() <= limit) {
-                touching = &manifold->getContactPoint(p);
-            }
-        }
-        if (touching == nullptr) {
-            continue;
-        }
-        ColliderRecord* collider0 = colliderAt(*record0, touching->m_index0);
-        ColliderRecord* collider1 = colliderAt(*record1, touching->m_index1);
+        // Every point of a manifold belongs to the same pair of colliders.
+        const btManifoldPoint& first = manifold->getContactPoint(0);
+        ColliderRecord* collider0 = colliderAt(*record0, first.m_index0);
+        ColliderRecord* collider1 = colliderAt(*record1, first.m_index1);
         if (collider0 == nullptr || collider1 == nullptr) {
             continue;
         }
+        float nearest = first.getDistance();
+        for (int p = 1; p < points; ++p) {
+            nearest = std::min(nearest, manifold->getContactPoint(p).getDistance());
+        }
         std::uint64_t id0 = collider0->owner->id().packed();
         std::uint64_t id1 = collider1->owner->id().packed();
+        PairKey key{std::min(id0, id1), std::max(id0, id1), trigger};
+        // A pair starts touching closer than it stops, so a resting pair does not flicker.
+        bool wasTouching = contacts_.isTouching(key);
+        float limit = trigger ? (wasTouching ? kContactOffset : 0.0f)
+                              : (wasTouching ? kContactBreak : kContactOffset);
+        if (nearest > limit) {
+            continue;
+        }
         bool swapped = id1 < id0;
         ColliderRecord* a = swapped ? collider1 : collider0;
         ColliderRecord* b = swapped ? collider0 : collider1;
         TouchingPair& pair = out.emplace_back();
-        pair.key = {std::min(id0, id1), std::max(id0, id1), trigger};
+        pair.key = key;
         pair.manifold = manifold;
         pair.swapped = swapped;
         if (a->body != nullptr) {

@@ -23,6 +23,8 @@ TEST_F(ContactCallbacks, BeginOncePerTouchOnBothSidesAndEndWhenApart) {
 
     body.transform().setPosition({0.0f, 3.0f, 0.0f}); // lifted off the floor
     frames(1);
+    EXPECT_EQ(boxLog.count("end floor"), 0); // one step of grace
+    frames(1);
     EXPECT_EQ(boxLog.count("end floor"), 1);
     EXPECT_EQ(floorLog.count("end box"), 1);
 
@@ -112,6 +114,40 @@ TEST_F(ContactCallbacks, RestingBodiesStayTouchingWhileAsleep) {
     EXPECT_TRUE(body.isSleeping());
     EXPECT_EQ(log.log, (std::vector<std::string>{"begin floor"}));
     EXPECT_EQ(physics_.touchingPairCount(), 1);
+}
+
+} // namespace
+} // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(ContactCallbacks, ASettledPileKeepsItsContactsWithoutFlicker) {
+    floor();
+    std::vector<Recorder*> logs;
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 12; ++i) {
+        auto& body = box("box" + std::to_string(i),
+                         {(i % 3) * 0.55f, 0.5f + (i / 3) * 1.05f, (i % 2) * 0.3f});
+        bodies.push_back(&body);
+        logs.push_back(&body.sceneObject().addComponent<Recorder>());
+    }
+    frames(100);
+    std::size_t settled = 0;
+    for (Recorder* log : logs) {
+        settled += log->log.size();
+    }
+    for (int i = 0; i < 150; ++i) {
+        for (Rigidbody* body : bodies) {
+            body->wakeUp();
+        }
+        frames(1);
+    }
+    std::size_t later = 0;
+    for (Recorder* log : logs) {
+        later += log->log.size();
+    }
+    EXPECT_EQ(later, settled);
 }
 
 } // namespace

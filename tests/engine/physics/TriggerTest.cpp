@@ -129,7 +129,8 @@ TEST_F(Triggers, TurningATriggerSolidEndsTheOverlapAndStartsAContact) {
 struct LeaveCase {
     const char* name;
     std::function<void(core::SceneObject& visitor)> leave;
-    // Frames run before the exit is expected (destruction completes at the end of a frame).
+    // Frames run before the exit is expected: destruction completes at the end of a frame, and
+    // an overlap that stops ends after two steps without it.
     int framesUntilExit;
 };
 
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](core::SceneObject& v) {
                       v.transform().setPosition({10.0f, 0.0f, 0.0f});
                   },
-                  1}),
+                  2}),
     CaseName{});
 
 } // namespace
