@@ -310,6 +310,14 @@ void WorldState::rebuildBody(BodyRecord& body) {
             rigidBody.activate(true);
         }
     }
+    // Joint frames are stored against the scene objects: rebuild them on the new body frame.
+    if (!body.joints.empty()) {
+        std::vector<JointRecord*> joints = body.joints;
+        for (JointRecord* joint : joints) {
+            disconnect(*joint);
+            connect(*joint);
+        }
+    }
 }
 
 void WorldState::applySettings(BodyRecord& body) {
@@ -610,6 +618,8 @@ void WorldState::addStandaloneObject(ColliderRecord& collider) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     object->setCollisionFlags(flags);
+    // Like Bullet's own static bodies: resting, so pairs with sleeping bodies are not tested.
+    object->forceActivationState(ISLAND_SLEEPING);
     object->setWorldTransform(standalonePose(collider));
     collider.object = std::move(object);
     collider.syncedVersion = collider.owner->transform().version();
@@ -840,6 +850,9 @@ void WorldState::flush() {
         layersDirty_ = false;
         for (auto& body : bodies_) {
             refreshProxy(*body->rigidBody);
+            if (body->dynamicBody) {
+                body->rigidBody->activate(true); // it may rest on something it now ignores
+            }
         }
         for (auto& collider : colliders_) {
             if (collider->object) {
@@ -871,6 +884,9 @@ void WorldState::syncBody(BodyRecord& body) {
     if (int layer = owner.sceneObject().layer(); layer != body.layer) {
         body.layer = layer;
         refreshProxy(*body.rigidBody);
+        if (body.dynamicBody) {
+            body.rigidBody->activate(true);
+        }
     }
     bool moved = transform.version() != body.syncedVersion;
     bool shapesMoved = false;
@@ -935,6 +951,7 @@ void WorldState::syncStandalone(ColliderRecord& collider) {
     core::Transform& transform = owner.transform();
     if (int layer = owner.sceneObject().layer(); layer != collider.layer) {
         collider.layer = layer;
+        wakeAround(*collider.object);
         refreshProxy(*collider.object);
     }
     if (transform.version() == collider.syncedVersion) {
@@ -966,8 +983,12 @@ void WorldState::syncStandalone(ColliderRecord& collider) {
 
 void WorldState::writeBack() {
     if (orderDirty_) {
-        std::stable_sort(bodies_.begin(), bodies_.end(),
-                         [](const auto& a, const auto& b) { return a->depth < b->depth; });
+        // Insertion sort: stable, nearly sorted input, and no temporary buffer.
+        for (std::size_t i = 1; i < bodies_.size(); ++i) {
+            for (std::size_t j = i; j > 0 && bodies_[j - 1]->depth > bodies_[j]->depth; --j) {
+                std::swap(bodies_[j - 1], bodies_[j]);
+            }
+        }
         orderDirty_ = false;
     }
     written_.clear();

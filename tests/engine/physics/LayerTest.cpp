@@ -31,42 +31,52 @@ TEST_F(Layers, MatrixIsSymmetricAndAllCollideByDefault) {
 struct LayerCase {
     const char* name;
     bool trigger;
-    bool excludeFirst; // exclude the layers before the body is created
-    bool moveToLayer;  // put the body on layer 8 only after it was created
+    // Exclude the layers before anything lands, or once the box rests (asleep) on the floor.
+    bool excludeFirst;
+    // Exclude by moving the box onto layer 8 once it rests, rather than by the matrix.
+    bool moveToLayer;
 };
 
 class LayerFilter : public PhysicsFixture, public ::testing::WithParamInterface<LayerCase> {};
 
 TEST_P(LayerFilter, ExcludedLayersNeitherCollideNorTrigger) {
+    const LayerCase& c = GetParam();
     auto& slab = floor();
     slab.setLayer(9);
-    slab.getComponent<BoxCollider>()->setTrigger(GetParam().trigger);
+    slab.getComponent<BoxCollider>()->setTrigger(c.trigger);
     auto& floorLog = slab.addComponent<Recorder>();
-    if (GetParam().excludeFirst) {
+    auto& body = box("box", {0.0f, 0.6f, 0.0f});
+    body.sceneObject().setLayer(c.moveToLayer ? 0 : 8);
+    if (c.excludeFirst || c.moveToLayer) {
         physics_.setLayerCollision(8, 9, false);
     }
-    auto& body = box("box", {0.0f, 0.6f, 0.0f});
-    body.sceneObject().setLayer(GetParam().moveToLayer ? 0 : 8);
-    frames(1);
-    if (GetParam().moveToLayer) {
-        body.sceneObject().setLayer(8);
+    if (!c.excludeFirst) {
+        frames(150);
+        ASSERT_TRUE(body.isSleeping());
+        ASSERT_NEAR(body.transform().position().y, 0.5f, 0.02f);
+        if (c.moveToLayer) {
+            body.sceneObject().setLayer(8);
+        } else {
+            physics_.setLayerCollision(9, 8, false);
+        }
+        floorLog.log.clear();
     }
-    if (!GetParam().excludeFirst) {
-        physics_.setLayerCollision(9, 8, false);
-    }
-    floorLog.log.clear();
-    body.transform().setPosition({0.0f, 2.0f, 0.0f});
     frames(60);
     EXPECT_LT(body.transform().position().y, -2.0f);
-    EXPECT_TRUE(floorLog.log.empty());
+    if (c.excludeFirst) {
+        EXPECT_TRUE(floorLog.log.empty());
+    } else {
+        EXPECT_EQ(floorLog.log, (std::vector<std::string>{"end box"}));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LayerFilter,
-                         ::testing::Values(LayerCase{"SolidExcludedBefore", false, true, false},
-                                           LayerCase{"SolidExcludedAfter", false, false, false},
-                                           LayerCase{"TriggerExcluded", true, true, false},
-                                           LayerCase{"BodyChangesLayer", false, true, true}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayerFilter,
+    ::testing::Values(LayerCase{"SolidExcludedBefore", false, true, false},
+                      LayerCase{"SolidExcludedWhileResting", false, false, false},
+                      LayerCase{"TriggerExcluded", true, true, false},
+                      LayerCase{"BodyMovedToAnExcludedLayer", false, false, true}),
+    CaseName{});
 
 TEST_F(Layers, OtherLayersStillCollide) {
     floor().setLayer(9);

@@ -170,3 +170,26 @@ TEST_F(Joints, AJointWithoutABodyWarnsOnce) {
 
 } // namespace
 } // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(Joints, AddingAColliderToAJointedBodyKeepsTheJointWhereItWas) {
+    physics_.setGravity(math::Vector3::zero);
+    auto& a = box("a", {0.0f, 5.0f, 0.0f});
+    auto& b = box("b", {1.0f, 5.0f, 0.0f});
+    auto& joint = b.sceneObject().addComponent<physics::ConeTwistJoint>();
+    joint.setAnchor({-0.5f, 0.0f, 0.0f});
+    joint.setConnectedBody(&a);
+    frames(5);
+    // A second collider far out on b moves its centre of mass.
+    auto& extra = object("extra", {3.0f, 5.0f, 0.0f}, &b.transform());
+    extra.addComponent<physics::BoxCollider>();
+    frames(20);
+    EXPECT_TRUE(joint.isConnected());
+    EXPECT_NEAR(Vector3::distance(a.position(), {0.0f, 5.0f, 0.0f}), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vector3::distance(b.position(), {1.0f, 5.0f, 0.0f}), 0.0f, 1e-3f);
+}
+
+} // namespace
+} // namespace engine::testing
