@@ -9,10 +9,6 @@
 
 namespace engine::reflect {
 
-namespace {
-constexpr std::size_t kMaxParameters = 8;
-}
-
 MethodInfo::MethodInfo(std::string methodName, std::vector<ParameterInfo> parameterList,
                        ValueKind resultKind, TypeGetter resultType, Invoker invoker, bool isStatic)
     : name_(std::move(methodName)), parameters_(std::move(parameterList)), returnKind_(resultKind),

@@ -32,6 +32,7 @@ class MethodInfo {
 public:
     // Called with exactly parameters().size() arguments; converts them and calls the function.
     using Invoker = std::function<Value(void* self, std::span<const Value> args)>;
+    static constexpr std::size_t kMaxParameters = 8;
 
     MethodInfo(std::string methodName, std::vector<ParameterInfo> parameterList,
                ValueKind resultKind, TypeGetter resultType, Invoker invoker, bool isStatic);

@@ -89,6 +89,13 @@ public:
     // The integer of an enumerator of `type` (or of any integer value).
     std::int64_t asEnum(const TypeInfo& type) const;
 
+    // Typed reads and writes through ValueTraits (ValueTraits.h): value.as<Ladder*>(),
+    // Value::from(mode).
+    template <class T>
+    T as() const;
+    template <class T>
+    static Value from(const T& value);
+
     // This value as `kind` under the rules above; `type` names the enum type for Enum.
     Value convertTo(ValueKind kind, const TypeInfo* type = nullptr) const;
     // Whether every value of kind `from` converts to `to` without loss of meaning; used to
