@@ -74,8 +74,8 @@ void Animator::bind() {
             warnOnce(t.to, "has a transition with neither conditions nor exit time; ignored");
             continue;
         }
-        Transition resolved{from,          to,     conditions_.size(), 0, t.hasExitTime,
-                            t.exitTime,    t.duration, t.canTransitionToSelf};
+        Transition resolved{from,          to,         conditions_.size(), 0,
+                            t.hasExitTime, t.exitTime, t.duration,         t.canTransitionToSelf};
         bool usable = true;
         for (const AnimatorCondition& c : t.conditions) {
             const int index = controller->parameterIndex(c.parameter);
@@ -124,10 +124,11 @@ int Animator::parameter(std::string_view name, AnimatorParameterType type) const
         warnOnce(name, "is not a parameter of the animator's controller");
         return -1;
     }
-    const AnimatorParameterType actual = controller->parameters[static_cast<std::size_t>(index)].type;
+    const AnimatorParameterType actual =
+        controller->parameters[static_cast<std::size_t>(index)].type;
     if (actual != type) {
-        warnOnce(name, std::string("is a ") + typeName(actual) + " parameter, not a " +
-                           typeName(type));
+        warnOnce(name,
+                 std::string("is a ") + typeName(actual) + " parameter, not a " + typeName(type));
         return -1;
     }
     return index;
@@ -334,7 +335,7 @@ void Animator::runMotions() {
         const int motion = stateMotion_[static_cast<std::size_t>(state)];
         if (motion >= 0 && motions_[static_cast<std::size_t>(motion)].motion) {
             motions_[static_cast<std::size_t>(motion)].motion(*this, phaseOf(state, seconds),
-                                                               weight);
+                                                              weight);
         }
     };
     const float weight = currentStateWeight();

@@ -5,8 +5,7 @@
 
 namespace engine::render {
 
-AnimatorParameter& AnimatorController::addParameter(std::string name,
-                                                    AnimatorParameterType type) {
+AnimatorParameter& AnimatorController::addParameter(std::string name, AnimatorParameterType type) {
     AnimatorParameter& parameter = parameters.emplace_back();
     parameter.name = std::move(name);
     parameter.type = type;

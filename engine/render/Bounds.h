@@ -59,8 +59,8 @@ inline void Bounds::encapsulate(const math::Vector3& point) {
 }
 
 inline void Bounds::encapsulate(const Bounds& other) {
-    *this = fromMinMax(math::Vector3::min(min(), other.min()),
-                       math::Vector3::max(max(), other.max()));
+    *this =
+        fromMinMax(math::Vector3::min(min(), other.min()), math::Vector3::max(max(), other.max()));
 }
 
 inline Bounds Bounds::transformed(const math::Matrix4x4& m) const {

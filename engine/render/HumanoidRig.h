@@ -54,8 +54,7 @@ struct HumanoidRig {
     static math::Vector3 jointPosition(HumanoidPart part, float height);
     // Adds the part's geometry relative to its joint, placed by `placement`.
     static void addPartGeometry(MeshBuilder& builder, HumanoidPart part,
-                                const math::Matrix4x4& placement, float height,
-                                int segments = 12);
+                                const math::Matrix4x4& placement, float height, int segments = 12);
 };
 
 } // namespace engine::render

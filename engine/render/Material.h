@@ -30,7 +30,9 @@ public:
     void setTexture(std::string texture);
     bool hasTexture() const { return !texture_.empty(); }
     // The queue set with setRenderQueue, or the shader's default when none (-1) was set.
-    int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : defaultRenderQueue(shader_); }
+    int renderQueue() const {
+        return renderQueue_ >= 0 ? renderQueue_ : defaultRenderQueue(shader_);
+    }
     int renderQueueSetting() const { return renderQueue_; }
     void setRenderQueue(int queue);
     bool isTransparent() const { return renderQueue() >= kFirstTransparentQueue; }

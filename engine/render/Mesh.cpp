@@ -53,8 +53,8 @@ int Mesh::blendShapeIndex(std::string_view name) const {
 
 int Mesh::addBlendShape(std::string name, std::vector<Vector3> deltaPositions,
                         std::vector<Vector3> deltaNormals) {
-    blendShapes_.push_back(BlendShape{std::move(name), std::move(deltaPositions),
-                                      std::move(deltaNormals)});
+    blendShapes_.push_back(
+        BlendShape{std::move(name), std::move(deltaPositions), std::move(deltaNormals)});
     recalculateBlendShapeBounds();
     changed();
     return blendShapeCount() - 1;
@@ -129,7 +129,9 @@ void Mesh::copyFrom(const Mesh& other) {
 
 std::string Mesh::validate() const {
     const std::size_t n = positions_.size();
-    auto attributeOk = [n](std::size_t count) { return count == 0 || count == n; };
+    auto attributeOk = [n](std::size_t count) {
+        return count == 0 || count == n;
+    };
     if (!attributeOk(normals_.size())) {
         return fmt::format("{} normals for {} vertices", normals_.size(), n);
     }

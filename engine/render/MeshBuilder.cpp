@@ -156,8 +156,7 @@ void MeshBuilder::addSphere(const Matrix4x4& placement, float radius, int segmen
     addLathe(placement, rings, segments);
 }
 
-void MeshBuilder::addCapsule(const Matrix4x4& placement, float radius, float height,
-                             int segments) {
+void MeshBuilder::addCapsule(const Matrix4x4& placement, float radius, float height, int segments) {
     const float straight = std::max(height - 2.0f * radius, 0.0f) * 0.5f;
     const int capRings = std::max(segments / 4, 2);
     std::vector<LatheRing> rings;

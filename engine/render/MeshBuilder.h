@@ -47,8 +47,7 @@ public:
     void addCapsule(const math::Matrix4x4& placement, float radius, float height, int segments);
     // A surface of revolution about the local y axis through the given rings (top to bottom);
     // rings of radius 0 close the surface with a fan.
-    void addLathe(const math::Matrix4x4& placement, std::span<const LatheRing> rings,
-                  int segments);
+    void addLathe(const math::Matrix4x4& placement, std::span<const LatheRing> rings, int segments);
 
     // Blend shapes: deltas start at zero for every vertex, present and future.
     int addBlendShape(std::string name);

@@ -88,8 +88,8 @@ void buildLadderStep(MeshBuilder& b, float length, float radius, int segments) {
     const float halfLength = length * 0.5f;
 
     const std::uint32_t rungStart = b.vertexCount();
-    b.addCylinder(Matrix4x4::rotate(Quaternion::angleAxis(90.0f, Vector3::forward)), radius,
-                  length, segments);
+    b.addCylinder(Matrix4x4::rotate(Quaternion::angleAxis(90.0f, Vector3::forward)), radius, length,
+                  segments);
     const std::uint32_t rungEnd = b.vertexCount();
     for (const float side : {-1.0f, 1.0f}) {
         b.addBox(Matrix4x4::translate({side * (halfLength + radius), 0, 0}),
@@ -97,9 +97,9 @@ void buildLadderStep(MeshBuilder& b, float length, float radius, int segments) {
     }
 
     const std::uint32_t spikesStart = b.vertexCount();
-    const float baseDepth = 0.8f * radius;  // base centre distance from the rung's axis
-    const float baseHalf = 0.45f * radius;  // half the base square's side
-    const float tipLength = 2.2f * radius;  // how far a tip comes out at full weight
+    const float baseDepth = 0.8f * radius; // base centre distance from the rung's axis
+    const float baseHalf = 0.45f * radius; // half the base square's side
+    const float tipLength = 2.2f * radius; // how far a tip comes out at full weight
     constexpr int kAlong = 5;
     constexpr int kAround = 4;
     for (int k = 0; k < kAlong; ++k) {
@@ -130,7 +130,8 @@ void buildLadderStep(MeshBuilder& b, float length, float radius, int segments) {
                 b.setBlendDelta(spikes, a, {}, normalDelta);
                 b.setBlendDelta(spikes, c, {}, normalDelta);
                 b.setBlendDelta(spikes, t, tip - centre, normalDelta);
-                b.addBlendDeltas(swell, a, t + 1, [&](const Vector3&) { return dir * 0.3f * radius; });
+                b.addBlendDeltas(swell, a, t + 1,
+                                 [&](const Vector3&) { return dir * 0.3f * radius; });
             }
         }
     }
@@ -142,8 +143,9 @@ void buildLadderStep(MeshBuilder& b, float length, float radius, int segments) {
     };
     b.addBlendDeltas(bend, rungStart, rungEnd, bendAt);
     b.addBlendDeltas(bend, spikesStart, spikesEnd, bendAt);
-    b.addBlendDeltas(swell, rungStart, rungEnd,
-                     [&](const Vector3& p) { return Vector3{0, p.y, p.z} * 0.3f; });
+    b.addBlendDeltas(swell, rungStart, rungEnd, [&](const Vector3& p) {
+        return Vector3{0, p.y, p.z} * 0.3f;
+    });
 }
 
 // Two doors side by side closing a rectangular opening in a frame; blend shape 0 slides each
@@ -155,8 +157,9 @@ void buildGate(MeshBuilder& b, float width, float thickness, float depth) {
         const std::uint32_t first = b.vertexCount();
         b.addBox(Matrix4x4::translate({side * width * 0.25f, 0, 0}),
                  {width * 0.5f, thickness, depth});
-        b.addBlendDeltas(open, first, b.vertexCount(),
-                         [&](const Vector3&) { return Vector3{side * width * 0.5f, 0, 0}; });
+        b.addBlendDeltas(open, first, b.vertexCount(), [&](const Vector3&) {
+            return Vector3{side * width * 0.5f, 0, 0};
+        });
     }
     for (const float side : {-1.0f, 1.0f}) {
         b.addBox(Matrix4x4::translate({side * (width + frame) * 0.5f, 0, 0}),
@@ -169,9 +172,9 @@ void buildGate(MeshBuilder& b, float width, float thickness, float depth) {
 void buildHumanoid(MeshBuilder& b, float height, int segments) {
     for (int i = 0; i < HumanoidRig::kPartCount; ++i) {
         const auto part = static_cast<HumanoidPart>(i);
-        HumanoidRig::addPartGeometry(
-            b, part, Matrix4x4::translate(HumanoidRig::jointPosition(part, height)), height,
-            segments);
+        HumanoidRig::addPartGeometry(b, part,
+                                     Matrix4x4::translate(HumanoidRig::jointPosition(part, height)),
+                                     height, segments);
     }
 }
 

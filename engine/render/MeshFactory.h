@@ -34,8 +34,7 @@ public:
     //   Gate        size.x = opening width (2), size.y = door thickness (0.1), size.z = opening
     //               depth (1.2); two horizontal doors in a frame, sliding apart along x
     //   Humanoid    size.y = standing height (1.8); feet at the origin, facing +z
-    static void build(Mesh& out, MeshShape shape, const math::Vector3& size = {},
-                      int segments = 0);
+    static void build(Mesh& out, MeshShape shape, const math::Vector3& size = {}, int segments = 0);
 
     // A new mesh asset in the current world, with its shape description set (so it can be
     // rebuilt and saved as a description) and named after the shape.

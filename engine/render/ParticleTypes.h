@@ -30,9 +30,7 @@ struct MinMaxFloat {
     constexpr MinMaxFloat() = default;
     constexpr MinMaxFloat(float value) : min(value), max(value) {}
     constexpr MinMaxFloat(float minValue, float maxValue) : min(minValue), max(maxValue) {}
-    float evaluate(math::Random& random) const {
-        return min == max ? min : random.range(min, max);
-    }
+    float evaluate(math::Random& random) const { return min == max ? min : random.range(min, max); }
 };
 
 // A colour drawn between two colours for each particle (equal colours: a constant).

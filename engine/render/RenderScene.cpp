@@ -18,42 +18,6 @@ using math::Matrix4x4;
 using math::Vector3;
 using math::Vector4;
 
-namespace {
-
-bool opaqueBefore(const DrawItem& a, const DrawItem& b) {
-    if (a.renderQueue != b.renderQueue) {
-        return a.renderQueue < b.renderQueue;
-    }
-    if (a.sortingOrder != b.sortingOrder) {
-        return a.sortingOrder < b.sortingOrder;
-    }
-    if (a.viewDepth != b.viewDepth) {
-        return a.viewDepth < b.viewDepth;
-    }
-    if (a.sequence != b.sequence) {
-        return a.sequence < b.sequence;
-    }
-    return a.subMesh < b.subMesh;
-}
-
-bool transparentBefore(const DrawItem& a, const DrawItem& b) {
-    if (a.renderQueue != b.renderQueue) {
-        return a.renderQueue < b.renderQueue;
-    }
-    if (a.sortingOrder != b.sortingOrder) {
-        return a.sortingOrder < b.sortingOrder;
-    }
-    if (a.viewDepth != b.viewDepth) {
-        return a.viewDepth > b.viewDepth;
-    }
-    if (a.sequence != b.sequence) {
-        return a.sequence < b.sequence;
-    }
-    return a.subMesh < b.subMesh;
-}
-
-} // namespace
-
 void RenderScene::collect(const Camera& camera) {
     camera_ = &camera;
     view_ = camera.worldToCameraMatrix();
@@ -86,8 +50,9 @@ void RenderScene::collect(const Camera& camera) {
     lighting_.fogStart = RenderSettings::fogStart();
     lighting_.fogEnd = RenderSettings::fogEnd();
 
-    opaque_.clear();
-    transparent_.clear();
+    gathered_.clear();
+    opaqueKeys_.clear();
+    transparentKeys_.clear();
     culled_ = 0;
     collectRenderers(camera);
     collectParticles(camera);
@@ -118,7 +83,7 @@ void RenderScene::collectRenderers(const Camera& camera) {
             continue;
         }
         const Matrix4x4& localToWorld = renderer->transform().localToWorldMatrix();
-        const Bounds world = renderer->localBounds().transformed(localToWorld);
+        const Bounds world = renderer->drawBounds(*mesh).transformed(localToWorld);
         if (frustumCulling && !inFrustum(world)) {
             ++culled_;
             continue;
@@ -144,7 +109,7 @@ void RenderScene::collectRenderers(const Camera& camera) {
             item.castShadows = renderer->castShadows;
             item.receiveShadows = renderer->receiveShadows;
             item.sequence = renderer->sequence();
-            (material->isTransparent() ? transparent_ : opaque_).push_back(item);
+            add(item);
         }
     }
 }
@@ -166,13 +131,44 @@ void RenderScene::collectParticles(const Camera& camera) {
         item.renderQueue = material ? material->renderQueue() : kTransparentQueue;
         item.layer = layer;
         item.sequence = system->sequence();
-        (item.renderQueue >= kFirstTransparentQueue ? transparent_ : opaque_).push_back(item);
+        add(item);
+    }
+}
+
+void RenderScene::add(const DrawItem& item) {
+    const SortKey key{item.renderQueue, item.sortingOrder,
+                      item.viewDepth,   item.subMesh,
+                      item.sequence,    static_cast<std::uint32_t>(gathered_.size())};
+    gathered_.push_back(item);
+    (item.renderQueue >= kFirstTransparentQueue ? transparentKeys_ : opaqueKeys_).push_back(key);
+}
+
+void RenderScene::sortInto(std::vector<SortKey>& keys, bool farFirst,
+                           const std::vector<DrawItem>& items, std::vector<DrawItem>& out) {
+    std::sort(keys.begin(), keys.end(), [farFirst](const SortKey& a, const SortKey& b) {
+        if (a.renderQueue != b.renderQueue) {
+            return a.renderQueue < b.renderQueue;
+        }
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder < b.sortingOrder;
+        }
+        if (a.viewDepth != b.viewDepth) {
+            return farFirst ? a.viewDepth > b.viewDepth : a.viewDepth < b.viewDepth;
+        }
+        if (a.sequence != b.sequence) {
+            return a.sequence < b.sequence;
+        }
+        return a.subMesh < b.subMesh;
+    });
+    out.clear();
+    for (const SortKey& key : keys) {
+        out.push_back(items[key.index]);
     }
 }
 
 void RenderScene::sortLists() {
-    std::sort(opaque_.begin(), opaque_.end(), opaqueBefore);
-    std::sort(transparent_.begin(), transparent_.end(), transparentBefore);
+    sortInto(opaqueKeys_, false, gathered_, opaque_);
+    sortInto(transparentKeys_, true, gathered_, transparent_);
 }
 
 } // namespace engine::render

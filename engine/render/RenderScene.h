@@ -110,6 +110,23 @@ private:
     math::Color clearColor_;
     FrameLighting lighting_;
     std::array<math::Vector4, 6> planes_{};
+    // Items are gathered unsorted, their small sort keys sorted, and the items then copied out
+    // in order (moving the large items around while sorting costs more).
+    struct SortKey {
+        int renderQueue;
+        int sortingOrder;
+        float viewDepth;
+        int subMesh;
+        std::uint64_t sequence;
+        std::uint32_t index;
+    };
+    void add(const DrawItem& item);
+    static void sortInto(std::vector<SortKey>& keys, bool farFirst,
+                         const std::vector<DrawItem>& items, std::vector<DrawItem>& out);
+
+    std::vector<DrawItem> gathered_;
+    std::vector<SortKey> opaqueKeys_;
+    std::vector<SortKey> transparentKeys_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     int culled_ = 0;

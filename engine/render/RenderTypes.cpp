@@ -15,9 +15,8 @@
 namespace engine::render {
 
 void registerRenderTypes() {
-    reflect::registerTypes<Material, Mesh, MeshFilter, Renderer, MeshRenderer,
-                           SkinnedMeshRenderer, Camera, Light, ParticleSystem,
-                           AnimatorController, Animator>();
+    reflect::registerTypes<Material, Mesh, MeshFilter, Renderer, MeshRenderer, SkinnedMeshRenderer,
+                           Camera, Light, ParticleSystem, AnimatorController, Animator>();
 }
 
 } // namespace engine::render

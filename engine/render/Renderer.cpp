@@ -110,7 +110,11 @@ const Material* Renderer::drawMaterial(int index) const {
 
 Bounds Renderer::localBounds() const {
     const Mesh* mesh = drawMesh();
-    return mesh ? mesh->bounds() : Bounds{};
+    return mesh ? drawBounds(*mesh) : Bounds{};
+}
+
+Bounds Renderer::drawBounds(const Mesh& mesh) const {
+    return mesh.bounds();
 }
 
 Bounds Renderer::bounds() const {

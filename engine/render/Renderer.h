@@ -60,8 +60,10 @@ public:
     // Blend-shape weights (0..100 per shape of drawMesh()), empty when not skinned.
     virtual std::span<const float> drawBlendWeights() const { return {}; }
     // Box around what the renderer can draw, in its local space and in the world.
-    virtual Bounds localBounds() const;
+    Bounds localBounds() const;
     Bounds bounds() const;
+    // The local box for drawing `mesh` (the drawMesh()).
+    virtual Bounds drawBounds(const Mesh& mesh) const;
 
     // Renderers that are enabled on active scene objects, in no particular order.
     static std::span<Renderer* const> all();

@@ -134,11 +134,6 @@ const Mesh& SkinnedMeshRenderer::bakedMesh() {
     return *baked_;
 }
 
-Bounds SkinnedMeshRenderer::localBounds() const {
-    const Mesh* mesh = mesh_.get();
-    return mesh ? mesh->blendShapeBounds() : Bounds{};
-}
-
 CLIMB_REFLECT(SkinnedMeshRenderer) {
     type.base<Renderer>()
         .property("mesh", &SkinnedMeshRenderer::mesh, &SkinnedMeshRenderer::setMesh)

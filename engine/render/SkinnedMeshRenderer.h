@@ -48,7 +48,7 @@ public:
     const Mesh* drawMesh() const override { return mesh_.get(); }
     std::span<const float> drawBlendWeights() const override { return blendShapeWeights(); }
     // Includes everything the blend shapes can reach at full weight.
-    Bounds localBounds() const override;
+    Bounds drawBounds(const Mesh& mesh) const override { return mesh.blendShapeBounds(); }
     void prepareDraw() override { fitWeights(); }
 
 private:
