@@ -503,8 +503,11 @@ Value JsonIo::readValue(const Json& in, ValueKind kind, const TypeInfo* type,
         return math::Color(f[0], f[1], f[2], f[3]);
     }
     case ValueKind::Object:
-        return ctx.readRef(in, *type);
+        return ctx.readRef(in, type ? *type : TypeRegistry::objectType());
     case ValueKind::Enum:
+        if (type == nullptr) {
+            ctx.fail("an enum value needs its enum type");
+        }
         return Value::enumeration(readEnum(in, *type, ctx), *type);
     }
     return {};

@@ -77,6 +77,8 @@ private:
     friend class TypeInfo;
 
     void* adjust(void* self) const;
+    Value invokeWithDefaults(void* self, std::span<const Value> args) const;
+    Value call(void* self, std::span<const Value> args) const;
     std::string qualifiedName() const;
 
     std::string name_;

@@ -229,6 +229,10 @@ private:
             if constexpr (!std::is_same_v<T, core::Object>) {
                 base<core::Object>();
             }
+            // Components state their order once, as a class constant; the registry follows it.
+            if constexpr (requires { T::kExecutionOrder; }) {
+                info_.ownExecutionOrder_ = T::kExecutionOrder;
+            }
         } else {
             info_.kind_ = TypeKind::Record;
             info_.size_ = sizeof(T);

@@ -9,6 +9,7 @@
 #include "engine/reflect/ValueKind.h"
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ public:
     };
 
     Value() = default;
+    Value(std::nullptr_t) {}
     Value(bool value) : data_(value) {}
     template <std::integral I>
     requires(!std::same_as<I, bool>) Value(I value) {

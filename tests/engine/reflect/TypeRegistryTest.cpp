@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -285,6 +286,47 @@ TEST(TypeRegistry, RecordsHaveStorageOperations) {
     point.copyAssign(made.get(), &other);
     EXPECT_EQ(static_cast<Point*>(made.get())->history, std::vector<int>{4});
     EXPECT_FALSE(point.canCreate());
+}
+
+} // namespace
+
+namespace {
+
+// Record inheritance where the base part is not at offset 0 (the subclass adds a vtable).
+struct PlainBase {
+    CLIMB_REFLECTED(PlainBase) {
+        type.name("ReflectTest.Registry.PlainBase").field("a", &PlainBase::a);
+    }
+    int a = 1;
+};
+struct PolymorphicRecord : PlainBase {
+    CLIMB_REFLECTED(PolymorphicRecord) {
+        type.name("ReflectTest.Registry.PolymorphicRecord")
+            .base<PlainBase>()
+            .field("b", &PolymorphicRecord::b);
+    }
+    virtual ~PolymorphicRecord() = default;
+    int b = 2;
+};
+
+struct Interface : core::Object {
+    CLIMB_REFLECTED(Interface) { type.name("ReflectTest.Registry.Interface"); }
+    virtual void act() = 0;
+};
+
+TEST(TypeRegistry, RecordsInheritFieldsAcrossAnOffset) {
+    PolymorphicRecord record;
+    record.a = 5;
+    const TypeInfo& type = TypeRegistry::get<PolymorphicRecord>();
+    EXPECT_EQ(type.findField("a")->get(&record), Value(5));
+    type.findField("a")->set(&record, Value(6));
+    EXPECT_EQ(record.a, 6);
+    EXPECT_EQ(toJson(record), nlohmann::json::parse(R"({"a": 6, "b": 2})"));
+}
+
+TEST(TypeRegistry, PureVirtualClassesAreAbstract) {
+    EXPECT_TRUE(TypeRegistry::get<Interface>().isAbstract());
+    EXPECT_FALSE(TypeRegistry::get<Interface>().canCreate());
 }
 
 } // namespace
