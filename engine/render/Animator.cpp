@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/ReflectBases.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -385,8 +384,8 @@ void Animator::onUpdate() {
 }
 
 CLIMB_REFLECT(Animator) {
-    detail::reflectComponentBase(type);
-    type.property("controller", &Animator::controller, &Animator::setController)
+    type.base<core::Component>()
+        .property("controller", &Animator::controller, &Animator::setController)
         .field("speed", &Animator::speed)
         .field("useUnscaledTime", &Animator::useUnscaledTime);
 }

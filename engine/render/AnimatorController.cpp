@@ -1,7 +1,6 @@
 #include "engine/render/AnimatorController.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/render/ReflectBases.h"
 
 namespace engine::render {
 
@@ -113,8 +112,8 @@ CLIMB_REFLECT(AnimatorTransition) {
 }
 
 CLIMB_REFLECT(AnimatorController) {
-    detail::reflectDataAssetBase(type);
-    type.field("parameters", &AnimatorController::parameters)
+    type.base<core::DataAsset>()
+        .field("parameters", &AnimatorController::parameters)
         .field("states", &AnimatorController::states)
         .field("transitions", &AnimatorController::transitions)
         .field("defaultState", &AnimatorController::defaultState);

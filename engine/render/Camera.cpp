@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/device/Screen.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/ReflectBases.h"
 
 #include <algorithm>
 
@@ -172,8 +171,8 @@ CLIMB_REFLECT_EXTERNAL(CameraClearMode) {
 }
 
 CLIMB_REFLECT(Camera) {
-    detail::reflectComponentBase(type);
-    type.field("fieldOfView", &Camera::fieldOfView)
+    type.base<core::Component>()
+        .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("orthographic", &Camera::orthographic)

@@ -2,7 +2,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/ReflectBases.h"
 
 #include <algorithm>
 #include <vector>
@@ -58,8 +57,8 @@ CLIMB_REFLECT_EXTERNAL(LightType) {
 }
 
 CLIMB_REFLECT(Light) {
-    detail::reflectComponentBase(type);
-    type.field("type", &Light::type)
+    type.base<core::Component>()
+        .field("type", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("castShadows", &Light::castShadows);

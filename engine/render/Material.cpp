@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/ReflectBases.h"
 
 namespace engine::render {
 
@@ -51,8 +50,8 @@ CLIMB_REFLECT_EXTERNAL(ShaderKind) {
 }
 
 CLIMB_REFLECT(Material) {
-    detail::reflectDataAssetBase(type);
-    type.property("color", &Material::color, &Material::setColor)
+    type.base<core::DataAsset>()
+        .property("color", &Material::color, &Material::setColor)
         .property("shader", &Material::shader, &Material::setShader)
         .property("texture", &Material::texture, &Material::setTexture)
         .property("renderQueue", &Material::renderQueueSetting, &Material::setRenderQueue);

@@ -2,7 +2,6 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/render/MeshFactory.h"
-#include "engine/render/ReflectBases.h"
 
 #include <fmt/format.h>
 
@@ -204,8 +203,8 @@ CLIMB_REFLECT_EXTERNAL(MeshShape) {
 }
 
 CLIMB_REFLECT(Mesh) {
-    detail::reflectDataAssetBase(type);
-    type.field("shape", &Mesh::shape)
+    type.base<core::DataAsset>()
+        .field("shape", &Mesh::shape)
         .field("shapeSize", &Mesh::shapeSize)
         .field("shapeSegments", &Mesh::shapeSegments);
 }

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
-#include "engine/render/ReflectBases.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -313,8 +312,8 @@ CLIMB_REFLECT_EXTERNAL(ParticleSimulationSpace) {
 }
 
 CLIMB_REFLECT(ParticleSystem) {
-    detail::reflectComponentBase(type);
-    type.field("duration", &ParticleSystem::duration)
+    type.base<core::Component>()
+        .field("duration", &ParticleSystem::duration)
         .field("looping", &ParticleSystem::looping)
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("startSpeed", &ParticleSystem::startSpeed)

@@ -6,7 +6,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ReflectBases.h"
 
 #include <stdexcept>
 
@@ -168,8 +167,8 @@ void Renderer::onDestroy() {
 }
 
 CLIMB_REFLECT(Renderer) {
-    detail::reflectComponentBase(type);
-    type.property("materials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials)
+    type.base<core::Component>()
+        .property("materials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials)
         .field("castShadows", &Renderer::castShadows)
         .field("receiveShadows", &Renderer::receiveShadows)
         .field("sortingOrder", &Renderer::sortingOrder);

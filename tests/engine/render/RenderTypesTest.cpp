@@ -43,6 +43,20 @@ TEST_F(RenderTypesTest, TypesAreFoundByNameWithTheirFields) {
     }
 }
 
+TEST_F(RenderTypesTest, TypesSitUnderTheCoreBasesWithTheirExecutionOrders) {
+    using reflect::TypeRegistry;
+    const reflect::TypeInfo& component = TypeRegistry::get<core::Component>();
+    const reflect::TypeInfo& asset = TypeRegistry::get<core::DataAsset>();
+    EXPECT_TRUE(TypeRegistry::find("SkinnedMeshRenderer")->isA(TypeRegistry::get<Renderer>()));
+    EXPECT_TRUE(TypeRegistry::find("Camera")->isA(component));
+    EXPECT_TRUE(TypeRegistry::find("Material")->isA(asset));
+    EXPECT_TRUE(TypeRegistry::find("AnimatorController")->isA(asset));
+    EXPECT_TRUE(TypeRegistry::get<Renderer>().isAbstract());
+    EXPECT_EQ(TypeRegistry::find("ParticleSystem")->executionOrder(),
+              ParticleSystem::kExecutionOrder);
+    EXPECT_EQ(TypeRegistry::find("Animator")->executionOrder(), Animator::kExecutionOrder);
+}
+
 TEST_F(RenderTypesTest, ParticleSettingsAndControllersLoadFromJson) {
     auto& system = core::SceneObject::create("confetti").addComponent<ParticleSystem>();
     reflect::overwriteFromJsonText(system, R"({
