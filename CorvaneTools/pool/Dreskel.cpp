@@ -80,6 +80,8 @@ Transform& Dreskel::Container(SceneObject& original) {
 SceneObject& Dreskel::CreateInstance(SceneObject& original) {
     const TemplateKey key = original.id();
     Transform& container = Container(original);
+    // Copies carry the engine's transform class, which only exists once registered.
+    engine::reflect::TypeRegistry::get<Transform>();
     SceneObject& created = engine::assets::Cloner::instantiate(original, &container);
 
     // Instances destroyed with a scene are no longer in existence: drop them from the count.
