@@ -1,5 +1,6 @@
 #include "CountingAllocator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -13,7 +14,7 @@ using engine::core::SceneObject;
 // Switches another object along with its own, so activation passes nest.
 class Follower : public Component {
 public:
-    SceneObject* other = nullptr;
+    engine::core::Ref<SceneObject> other;
 
 protected:
     void onEnable() override {
