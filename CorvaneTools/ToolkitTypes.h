@@ -1,0 +1,9 @@
+#pragma once
+
+namespace CorvaneTools {
+
+// Registers every reflected class of the toolkit with the type registry, so that scene and
+// asset files can name them. Call once at start-up, before the first scene loads.
+void registerToolkitTypes();
+
+} // namespace CorvaneTools
