@@ -1,0 +1,15 @@
+#include "CorvaneTools/ToolkitTypes.h"
+
+#include "CorvaneTools/core/DesignPatterns/Datastores/Element.h"
+#include "CorvaneTools/core/DesignPatterns/Datastores/ElementSaveable.h"
+#include "CorvaneTools/core/DesignPatterns/Datastores/Store.h"
+#include "engine/reflect/Reflect.h"
+
+namespace CorvaneTools {
+
+void registerToolkitTypes() {
+    using namespace Core::DesignPatterns::Datastores;
+    engine::reflect::registerTypes<Element, ElementSaveable<>, Store<>>();
+}
+
+} // namespace CorvaneTools
