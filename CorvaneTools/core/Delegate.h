@@ -27,11 +27,12 @@ public:
              std::is_invocable_v<std::remove_cvref_t<F>&, Args...>)
         Delegate(F&& callable) // NOLINT(google-explicit-constructor): a lambda is a handler
         : function_(std::forward<F>(callable)) {
-        using Plain = std::remove_cvref_t<F>;
+        using Plain = std::decay_t<F>; // a function (reference) decays to its pointer
         if constexpr (std::is_pointer_v<Plain> &&
                       std::is_function_v<std::remove_pointer_t<Plain>>) {
             identity_.kind = &kindTag<Plain>;
-            storeBytes(callable);
+            const Plain function = callable;
+            storeBytes(function);
         } else {
             identity_.kind = &kUniqueKind;
             storeBytes(nextUniqueId());
