@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -98,7 +97,21 @@ protected:
     corvane_test::TempDataFolder folder;
 };
 
-const std::regex kUuidV4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+// "xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx", lower-case hex.
+bool isUuidV4(const std::string& text) {
+    if (text.size() != 36 || text[14] != '4' ||
+        std::string("89ab").find(text[19]) == std::string::npos) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 TEST_F(DatastoreTest, SavesOneRecordPerElementInTheFileFormat) {
     Coin& gold = coin("Gold", "g1");
@@ -301,12 +314,12 @@ TEST_F(DatastoreTest, SavingBeforeInitialisingWritesNothing) {
 TEST_F(DatastoreTest, NewElementsAndStoresGetRandomIdentities) {
     Coin& a = world().createDataAsset<Coin>();
     Coin& b = world().createDataAsset<Coin>();
-    EXPECT_TRUE(std::regex_match(a.Guid(), kUuidV4)) << a.Guid();
+    EXPECT_TRUE(isUuidV4(a.Guid())) << a.Guid();
     EXPECT_NE(a.Guid(), b.Guid());
     EXPECT_EQ(a.Name(), "Unnamed");
     CoinStore& first = world().createDataAsset<CoinStore>();
     CoinStore& second = world().createDataAsset<CoinStore>();
-    EXPECT_TRUE(std::regex_match(first.saveName, kUuidV4)) << first.saveName;
+    EXPECT_TRUE(isUuidV4(first.saveName)) << first.saveName;
     EXPECT_NE(first.saveName, second.saveName);
 }
 
