@@ -1,5 +1,7 @@
 #include "CorvaneTools/core/Extensions/SceneObjectX.h"
 
+#include "CorvaneTools/core/Extensions/CameraX.h"
+#include "CorvaneTools/core/Extensions/CollisionX.h"
 #include "CorvaneTools/core/Extensions/ComponentX.h"
 #include "CorvaneTools/core/Extensions/ObjectX.h"
 #include "CorvaneTools/core/Extensions/TimeX.h"
@@ -8,6 +10,7 @@
 #include "engine/support/EngineFixture.h"
 #include "engine/time/Time.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -224,6 +227,41 @@ TEST_F(SceneObjectXTest, TimersReadTheGameClock) {
     EXPECT_NEAR(TimeX::TimeProgression(now - 0.5f, 2.0f), 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(TimeX::TimeProgression(now - 0.5f, 0.25f), 1.0f);
     EXPECT_FLOAT_EQ(TimeX::TimeProgression(now + 1.0f, 1.0f), 0.0f);
+}
+
+TEST_F(SceneObjectXTest, CameraCullingMaskBits) {
+    engine::render::Camera& cam = make("camera").addComponent<engine::render::Camera>();
+    cam.cullingMask = 0;
+    CameraX::LayerCullingShow(cam, 0b0110);
+    CameraX::LayerCullingShow(cam, 0b1000);
+    EXPECT_EQ(cam.cullingMask, 0b1110);
+    CameraX::LayerCullingHide(cam, 0b0011);
+    EXPECT_EQ(cam.cullingMask, 0b1100);
+    EXPECT_TRUE(CameraX::LayerCullingIncludes(cam, 0b0100));
+    EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, 0b0011));
+
+    // The test reads the shared bits as a signed number: a shared bit 31 makes it negative.
+    cam.cullingMask = -1;
+    EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, INT_MIN));
+    EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, INT_MIN | 1));
+    cam.cullingMask = 1;
+    EXPECT_TRUE(CameraX::LayerCullingIncludes(cam, INT_MIN | 1));
+}
+
+TEST(CollisionXTest, AveragesTheContactPoints) {
+    engine::physics::Contact contact;
+    contact.pointBuffer[0] = {{0, 0, 0}, {0, 1, 0}, 0};
+    contact.pointBuffer[1] = {{2, 0, 0}, {1, 0, 0}, 0};
+    contact.pointBuffer[2] = {{4, 3, 0}, {0, 1, 0}, 0};
+    contact.pointCount = 3;
+    EXPECT_EQ(CollisionX::GetAverageCenter(contact), Vector3(2, 1, 0));
+    const Vector3 normal = CollisionX::GetAverageNormal(contact);
+    EXPECT_NEAR(normal.magnitude(), 1.0f, 1e-6f);
+    EXPECT_NEAR(normal.y / normal.x, 2.0f, 1e-5f);
+
+    contact.pointCount = 0; // a contact's end has no points
+    EXPECT_EQ(CollisionX::GetAverageCenter(contact), Vector3::zero);
+    EXPECT_EQ(CollisionX::GetAverageNormal(contact), Vector3::zero);
 }
 
 } // namespace scene_object_x_test
