@@ -13,7 +13,7 @@ CLIMB_REFLECT(ElementSaveable<>) {
     type.name("CorvaneTools.Core.DesignPatterns.Datastores.ElementSaveable").base<Element>();
 }
 
-std::string ElementSaveable<>::RecordToText(const engine::reflect::TypeInfo& type,
+std::string ElementSaveable<>::recordToText(const engine::reflect::TypeInfo& type,
                                             const void* record) {
     // Written by hand rather than through one JSON object so that the fields keep their
     // declaration order.
@@ -32,7 +32,7 @@ std::string ElementSaveable<>::RecordToText(const engine::reflect::TypeInfo& typ
     return text;
 }
 
-bool ElementSaveable<>::RecordFromText(const engine::reflect::TypeInfo& type, void* record,
+bool ElementSaveable<>::recordFromText(const engine::reflect::TypeInfo& type, void* record,
                                        std::string_view text) const {
     try {
         engine::reflect::recordFromJsonText(type, record, text);
@@ -45,7 +45,7 @@ bool ElementSaveable<>::RecordFromText(const engine::reflect::TypeInfo& type, vo
     }
 }
 
-void ElementSaveable<>::ReportMissingStoreSave() const {
+void ElementSaveable<>::reportMissingStoreSave() const {
     engine::log::Log::error("Element {} ({}) can't save: its store has not initialised it", Name(),
                             Guid());
 }

@@ -32,13 +32,13 @@ public:
 
 protected:
     // `record` as JSON text with its registered fields in declaration order.
-    static std::string RecordToText(const engine::reflect::TypeInfo& type, const void* record);
+    static std::string recordToText(const engine::reflect::TypeInfo& type, const void* record);
     // Overwrites `record` from the text; false after an error line when the text is not a
     // JSON object of the record's shape.
-    bool RecordFromText(const engine::reflect::TypeInfo& type, void* record,
+    bool recordFromText(const engine::reflect::TypeInfo& type, void* record,
                         std::string_view text) const;
     // An error line for a save without save data (the element was never given its store's).
-    void ReportMissingStoreSave() const;
+    void reportMissingStoreSave() const;
 
     // The save data of this element's store (set by the store when it initialises).
     std::shared_ptr<StoreSave> storeSave;
@@ -66,7 +66,7 @@ public:
     // Reads this element's record from the store's save data (none when it has none or it
     // can't be read), hands it to FromElementSave, then completes the initialisation.
     void Initialize() override {
-        std::optional<T> record = ReadRecord();
+        std::optional<T> record = readRecord();
         FromElementSave(record ? &*record : nullptr);
         Element::Initialize();
     }
@@ -74,11 +74,11 @@ public:
     // Stores the JSON text of ToElementSave() under this element's guid.
     void Save() override {
         if (!storeSave) {
-            ReportMissingStoreSave();
+            reportMissingStoreSave();
             return;
         }
         const T record = ToElementSave();
-        storeSave->SetData(Guid(), RecordToText(recordType(), &record));
+        storeSave->SetData(Guid(), recordToText(recordType(), &record));
     }
 
     // The saved record, or null when there is none: keep the defaults then.
@@ -90,13 +90,13 @@ private:
         return engine::reflect::TypeRegistry::get<T>();
     }
 
-    std::optional<T> ReadRecord() const {
+    std::optional<T> readRecord() const {
         const std::string text = storeSave ? storeSave->GetData(Guid()) : std::string();
         if (text.empty()) {
             return std::nullopt;
         }
         std::optional<T> record(std::in_place);
-        if (!RecordFromText(recordType(), &*record, text)) {
+        if (!recordFromText(recordType(), &*record, text)) {
             return std::nullopt;
         }
         return record;

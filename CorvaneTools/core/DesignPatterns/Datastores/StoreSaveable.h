@@ -46,7 +46,7 @@ public:
     // when the store was never initialised (nothing written) or the file could not be written.
     virtual bool Save() {
         if (!storeSave) {
-            ReportNotInitialized();
+            reportNotInitialized();
             return false;
         }
         for (const engine::core::Ref<T>& element : this->Elements()) {
@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<StoreSave> storeSave;
 
 private:
-    void ReportNotInitialized() const {
+    void reportNotInitialized() const {
         engine::log::Log::error("Store {} can't save before it is initialised", saveName);
     }
 };
