@@ -35,7 +35,8 @@ TEST_F(RenderTypesTest, TypesAreFoundByNameWithTheirFields) {
         {"Light", {"color", "intensity"}},
     };
     for (const Case& c : cases) {
-        const reflect::TypeInfo* type = reflect::TypeRegistry::find(c.type);
+        const reflect::TypeInfo* type =
+            reflect::TypeRegistry::find(std::string("engine.render.") + c.type);
         ASSERT_NE(type, nullptr) << c.type;
         for (const char* field : c.fields) {
             EXPECT_NE(type->findField(field), nullptr) << c.type << "." << field;
@@ -47,14 +48,16 @@ TEST_F(RenderTypesTest, TypesSitUnderTheCoreBasesWithTheirExecutionOrders) {
     using reflect::TypeRegistry;
     const reflect::TypeInfo& component = TypeRegistry::get<core::Component>();
     const reflect::TypeInfo& asset = TypeRegistry::get<core::DataAsset>();
-    EXPECT_TRUE(TypeRegistry::find("SkinnedMeshRenderer")->isA(TypeRegistry::get<Renderer>()));
-    EXPECT_TRUE(TypeRegistry::find("Camera")->isA(component));
-    EXPECT_TRUE(TypeRegistry::find("Material")->isA(asset));
-    EXPECT_TRUE(TypeRegistry::find("AnimatorController")->isA(asset));
+    EXPECT_TRUE(TypeRegistry::find("engine.render.SkinnedMeshRenderer")
+                    ->isA(TypeRegistry::get<Renderer>()));
+    EXPECT_TRUE(TypeRegistry::find("engine.render.Camera")->isA(component));
+    EXPECT_TRUE(TypeRegistry::find("engine.render.Material")->isA(asset));
+    EXPECT_TRUE(TypeRegistry::find("engine.render.AnimatorController")->isA(asset));
     EXPECT_TRUE(TypeRegistry::get<Renderer>().isAbstract());
-    EXPECT_EQ(TypeRegistry::find("ParticleSystem")->executionOrder(),
+    EXPECT_EQ(TypeRegistry::find("engine.render.ParticleSystem")->executionOrder(),
               ParticleSystem::kExecutionOrder);
-    EXPECT_EQ(TypeRegistry::find("Animator")->executionOrder(), Animator::kExecutionOrder);
+    EXPECT_EQ(TypeRegistry::find("engine.render.Animator")->executionOrder(),
+              Animator::kExecutionOrder);
 }
 
 TEST_F(RenderTypesTest, ParticleSettingsAndControllersLoadFromJson) {
