@@ -33,12 +33,15 @@ struct State {
     bool remoteReady = false;
     std::optional<RemoteConfigFile> remote;
     engine::device::CallbackList<> remoteListeners;
-    engine::device::SubscriptionId nextListenerId = 1;
 
     std::size_t dropped = 0;
     bool warnedNotInitialized = false;
     bool writesFailing = false;
 };
+
+// Outside State: ids stay unique across shutdown(), so a stale id never removes a newer
+// listener.
+engine::device::SubscriptionId nextListenerId = 1;
 
 State& state() {
     static State instance;
@@ -167,6 +170,10 @@ bool AnalyticsService::initialize(std::string_view gameKey, std::string_view sec
     return true;
 }
 
+bool AnalyticsService::initialize() {
+    return initialize({}, {});
+}
+
 bool AnalyticsService::isInitialized() {
     return state().initialized;
 }
@@ -238,7 +245,7 @@ bool AnalyticsService::isRemoteConfigsReady() {
 engine::device::SubscriptionId
 AnalyticsService::onRemoteConfigsUpdated(std::function<void()> listener) {
     State& s = state();
-    return s.remoteListeners.add(s.nextListenerId++, std::move(listener));
+    return s.remoteListeners.add(nextListenerId++, std::move(listener));
 }
 
 bool AnalyticsService::removeRemoteConfigsListener(engine::device::SubscriptionId id) {

@@ -40,6 +40,9 @@ public:
     // whether the service is initialised; a second call changes nothing. Empty keys are
     // refused.
     static bool initialize(std::string_view gameKey, std::string_view secretKey);
+    // For callers that hold no keys (game code asking the service to be up): counts as asked,
+    // and is refused as keyless unless an earlier call has initialised the service.
+    static bool initialize();
     static bool isInitialized();
     // Whether initialize() has been called at all, successful or not.
     static bool initializeRequested();

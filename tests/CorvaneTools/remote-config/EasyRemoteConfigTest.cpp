@@ -249,10 +249,10 @@ TEST_F(EasyRemoteConfigTest, InitializeAtStartRunsBeforeTheFirstFrame) {
     EXPECT_TRUE(eager.isRemoteConfigFetched);
 
     EasyRemoteConfig::Instance(); // the registered one is `eager`
-    EasyRemoteConfig& idle =
-        engine::core::SceneObject::create("Idle").addComponent<EasyRemoteConfig>();
+    const engine::core::Ref<EasyRemoteConfig> idle(
+        engine::core::SceneObject::create("Idle").addComponent<EasyRemoteConfig>());
     frames(1);
-    EXPECT_FALSE(engine::core::Ref<EasyRemoteConfig>(&idle)) << "a second holder removes itself";
+    EXPECT_FALSE(idle) << "a second holder removes itself";
 }
 
 TEST_F(EasyRemoteConfigTest, InstanceCreatesOnePersistentHolder) {

@@ -98,7 +98,9 @@ TEST_F(AnalyticsServiceTest, MissingKeysRefuseInitialisationButCountAsAsked) {
         AnalyticsService::shutdown();
         AnalyticsService::configure(baseSettings());
         ScopedLogCapture log;
-        EXPECT_FALSE(AnalyticsService::initialize(c.gameKey, c.secretKey));
+        EXPECT_FALSE(c.gameKey[0] == '\0' && c.secretKey[0] == '\0'
+                         ? AnalyticsService::initialize()
+                         : AnalyticsService::initialize(c.gameKey, c.secretKey));
         EXPECT_FALSE(AnalyticsService::isInitialized());
         EXPECT_TRUE(AnalyticsService::initializeRequested());
         EXPECT_EQ(log.messages(Severity::Error), std::vector<std::string>{c.message});
@@ -112,6 +114,7 @@ TEST_F(AnalyticsServiceTest, InitialisingTwiceKeepsTheSession) {
     EXPECT_TRUE(std::all_of(session.begin(), session.end(),
                             [](unsigned char c) { return std::isxdigit(c); }));
     EXPECT_TRUE(AnalyticsService::initialize("other", "other"));
+    EXPECT_TRUE(AnalyticsService::initialize()) << "keyless callers find it up";
     EXPECT_EQ(AnalyticsService::sessionId(), session);
 
     AnalyticsService::shutdown();
