@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,6 +55,8 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     }
     current_ = this;
     ObjectTable::setCurrent(&objects_);
+    // Loaders and copies look classes up in the registry; the core's own must always be there.
+    reflect::registerTypes<SceneObject, Component, Transform, DataAsset>();
     updateList_.reserve(1024);
     pendingUpdates_.reserve(64);
     startQueue_.reserve(256);
