@@ -2,9 +2,9 @@
 
 namespace CorvaneTools {
 
-// Registers every reflected toolkit class with the type registry (scene and asset loading,
-// start-up discovery and the debug console find classes only once registered). Safe to call
-// more than once.
+// Registers every reflected class of the toolkit with the type registry, so that scene and
+// asset files can name them and start-up discovery finds them. Call once at start-up, before
+// the first scene loads; calling again is harmless.
 void registerToolkitTypes();
 
 } // namespace CorvaneTools

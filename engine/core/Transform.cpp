@@ -135,6 +135,13 @@ std::vector<Transform*>& Transform::siblings() const {
     return parent_ ? parent_->children_ : sceneObject().scene()->roots_;
 }
 
+void Transform::moveChildrenToScene(Scene* scene) {
+    for (Transform* child : children_) {
+        child->sceneObject().scene_ = scene;
+        child->moveChildrenToScene(scene);
+    }
+}
+
 void Transform::detachFromParent() {
     std::erase(siblings(), this);
     parent_ = nullptr;
@@ -161,13 +168,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
         object.scene_->roots_.push_back(this);
     }
     // Children live in their parent's scene.
-    std::vector<Transform*> stack(children_.begin(), children_.end());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->sceneObject().scene_ = object.scene_;
-        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
-    }
+    moveChildrenToScene(object.scene_);
 
     if (worldPositionStays) {
         Quaternion parentRotation = parent ? parent->rotation() : Quaternion::identity;

@@ -10,6 +10,8 @@
 
 namespace engine::core {
 
+class Scene;
+
 enum class Space { World, Self };
 
 // Position, rotation and scale of a scene object, relative to its parent. Every scene object
@@ -90,6 +92,7 @@ private:
 
     void markDirty();
     void detachFromParent();
+    void moveChildrenToScene(Scene* scene);
     std::vector<Transform*>& siblings() const;
 
     Vector3 localPosition_;

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,12 +23,40 @@ bool runsBefore(const Component* a, const Component* b) {
 
 } // namespace
 
+// The scratch lists of the current nesting level, emptied again (capacity kept) on release.
+class World::ScratchLease {
+public:
+    explicit ScratchLease(World& world) : world_(world) {
+        if (world_.activationDepth_ == world_.activationScratch_.size()) {
+            world_.activationScratch_.push_back(std::make_unique<ActivationScratch>());
+        }
+        scratch_ = world_.activationScratch_[world_.activationDepth_++].get();
+    }
+    ~ScratchLease() {
+        scratch_->activated.clear();
+        scratch_->deactivated.clear();
+        scratch_->ids.clear();
+        --world_.activationDepth_;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    ActivationScratch& operator*() const { return *scratch_; }
+    ActivationScratch* operator->() const { return scratch_; }
+
+private:
+    World& world_;
+    ActivationScratch* scratch_;
+};
+
 World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     if (current_ != nullptr) {
         throw std::logic_error("only one World can run at a time");
     }
     current_ = this;
     ObjectTable::setCurrent(&objects_);
+    // Loaders and copies look classes up in the registry; the core's own must always be there.
+    reflect::registerTypes<SceneObject, Component, Transform, DataAsset>();
     updateList_.reserve(1024);
     pendingUpdates_.reserve(64);
     startQueue_.reserve(256);
@@ -145,15 +174,14 @@ void World::refreshActivation(SceneObject& root) {
     }
     Transform* parent = root.transform().parent();
     bool parentActive = parent ? parent->sceneObject().activeInHierarchy() : true;
-    std::vector<Component*> activated;
-    std::vector<Component*> deactivated;
-    collectActivation(root, parentActive, activated, deactivated);
-    for (Component* component : deactivated) {
+    ScratchLease scratch(*this);
+    collectActivation(root, parentActive, scratch->activated, scratch->deactivated);
+    for (Component* component : scratch->deactivated) {
         if (objects_.resolve(component->id()) != nullptr) {
             deactivateComponent(*component);
         }
     }
-    activateComponents(activated);
+    activateComponents(scratch->activated);
 }
 
 void World::collectActivation(SceneObject& object, bool parentActive,
@@ -172,8 +200,8 @@ void World::collectActivation(SceneObject& object, bool parentActive,
 
 void World::activateComponents(std::vector<Component*>& components) {
     std::sort(components.begin(), components.end(), runsBefore);
-    std::vector<ObjectId> ids;
-    ids.reserve(components.size());
+    ScratchLease scratch(*this);
+    std::vector<ObjectId>& ids = scratch->ids;
     for (Component* component : components) {
         ids.push_back(component->id());
     }

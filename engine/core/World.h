@@ -145,6 +145,17 @@ private:
         bool detached = false;
         std::vector<SceneObject*> objects;
     };
+    // Lists of one activation pass, kept between passes so that switching objects on and off
+    // allocates nothing once warmed up; one set per nesting level, since a step run by one pass
+    // may start another.
+    struct ActivationScratch {
+        std::vector<Component*> activated;
+        std::vector<Component*> deactivated;
+        std::vector<ObjectId> ids;
+    };
+    class ScratchLease;
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+    std::size_t activationDepth_ = 0;
     std::vector<Batch> batches_;
     std::uint64_t nextSequence_ = 1;
     bool tearingDown_ = false;

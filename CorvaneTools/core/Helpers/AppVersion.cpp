@@ -10,7 +10,7 @@ CLIMB_REFLECT(AppVersion) {
     type.base<DesignPatterns::SingletonAutoInitialize<AppVersion>>();
 }
 
-void AppVersion::WhenUpdated(std::function<void(const std::string&, const std::string&)> callback) {
+void AppVersion::WhenUpdated(Delegate<const std::string&, const std::string&> callback) {
     whenUpdated.add(std::move(callback));
 }
 

@@ -2,7 +2,7 @@
 
 #include "CorvaneTools/core/Attributes/ScriptExecutionOrderAttribute.h"
 #include "CorvaneTools/core/DesignPatterns/SingletonAutoInitialize.h"
-#include "CorvaneTools/core/MulticastCallback.h"
+#include "CorvaneTools/core/MulticastDelegate.h"
 
 #include <string>
 
@@ -25,9 +25,9 @@ public:
 
     // Called with (previous version, current version) by the creation step when the version
     // changed, then emptied: a callback added after the creation step never runs.
-    MulticastCallback<const std::string&, const std::string&> whenUpdated;
+    MulticastDelegate<const std::string&, const std::string&> whenUpdated;
 
-    void WhenUpdated(std::function<void(const std::string&, const std::string&)> callback);
+    void WhenUpdated(Delegate<const std::string&, const std::string&> callback);
 
 protected:
     void onCreate() override;

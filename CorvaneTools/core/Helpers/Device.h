@@ -2,7 +2,7 @@
 
 #include "CorvaneTools/core/Attributes/ScriptExecutionOrderAttribute.h"
 #include "CorvaneTools/core/DesignPatterns/SingletonAutoInitialize.h"
-#include "CorvaneTools/core/MulticastCallback.h"
+#include "CorvaneTools/core/MulticastDelegate.h"
 
 namespace CorvaneTools::Core::Helpers {
 
@@ -26,7 +26,7 @@ public:
     // Screen width / height of the current frame.
     static inline float b_ratio = 0.0f;
     // Invoked when the aspect ratio changed since the previous frame.
-    static inline MulticastCallback<> OnRatioChanged;
+    static inline MulticastDelegate<> OnRatioChanged;
 
     static float Ratio() { return ratio; }
     // Screen width / the display's native width.

@@ -132,10 +132,11 @@ TEST_F(DeviceTest, RatioChangesAreNoticedOnceEach) {
 
     int changes = 0;
     float seen = 0.0f;
-    auto id = Device::OnRatioChanged.add([&] {
+    const CorvaneTools::Core::Delegate<> onChange([&] {
         ++changes;
         seen = Device::Ratio();
     });
+    Device::OnRatioChanged += onChange;
     frames(2);
     EXPECT_EQ(changes, 0);
 
@@ -152,7 +153,7 @@ TEST_F(DeviceTest, RatioChangesAreNoticedOnceEach) {
     frames(1);
     EXPECT_EQ(changes, 1);
 
-    EXPECT_TRUE(Device::OnRatioChanged.remove(id));
+    EXPECT_TRUE(Device::OnRatioChanged.remove(onChange));
     Screen::setSize(720, 1280);
     frames(1);
     EXPECT_EQ(changes, 1);

@@ -188,7 +188,8 @@ TEST_F(StateMachineTest, UpdaterRelaysEachStepToItsSubscribers) {
     frames(1);
 
     std::vector<std::string> calls;
-    auto update = updater->OnUpdate.add([&] { calls.push_back("update"); });
+    const CorvaneTools::Core::Delegate<> update([&] { calls.push_back("update"); });
+    updater->OnUpdate += update;
     updater->OnPhysicsStep.add([&] { calls.push_back("physics"); });
     updater->OnLateFrame.add([&] { calls.push_back("late"); });
     frames(1);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+namespace CorvaneTools::Core::Extensions {
+
+class ObjectX {
+public:
+    // Requests the object's destruction (completed at the end of the frame) and returns none,
+    // for `ref = ObjectX::SafeDestroy(ref);`. A dead or empty reference is left alone.
+    // `forceImmediate` only mattered for edit-time tools; at run time destruction is always
+    // deferred.
+    template <class T>
+    static engine::core::Ref<T> SafeDestroy(const engine::core::Ref<T>& obj,
+                                            [[maybe_unused]] bool forceImmediate = false) {
+        if (T* live = obj.get()) {
+            engine::core::World::current().destroy(*live);
+        }
+        return nullptr;
+    }
+    template <class T>
+    static engine::core::Ref<T> SafeDestroy(T* obj, bool forceImmediate = false) {
+        return SafeDestroy(engine::core::Ref<T>(obj), forceImmediate);
+    }
+};
+
+} // namespace CorvaneTools::Core::Extensions

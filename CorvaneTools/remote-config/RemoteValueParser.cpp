@@ -1,0 +1,144 @@
+#include "CorvaneTools/remote-config/RemoteValueParser.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace CorvaneTools::EasyRemoteConfigs {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<bool> RemoteValueParser::parseBool(std::string_view text) {
+    text = trim(text);
+    if (equalsIgnoringCase(text, "True")) {
+        return true;
+    }
+    if (equalsIgnoringCase(text, "False")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> RemoteValueParser::parseInt(std::string_view text) {
+    text = trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !isDigit(text.front())) {
+        return std::nullopt;
+    }
+    // Read the magnitude wider than int so that -2147483648 fits.
+    long long magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    const long long value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<float> RemoteValueParser::parseFloat(std::string_view text) {
+    text = trim(text);
+    std::string clean; // sign, digits, '.', exponent: what from_chars reads
+    clean.reserve(text.size());
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        if (text[at] == '-') {
+            clean += '-';
+        }
+        ++at;
+    }
+    const std::string_view rest = text.substr(at);
+    if (equalsIgnoringCase(rest, "Infinity")) {
+        return clean.empty() ? std::numeric_limits<float>::infinity()
+                             : -std::numeric_limits<float>::infinity();
+    }
+    if (equalsIgnoringCase(rest, "NaN")) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    std::size_t digits = 0;
+    for (; at < text.size(); ++at) {
+        if (isDigit(text[at])) {
+            clean += text[at];
+            ++digits;
+        } else if (text[at] != ',' || digits == 0) {
+            break; // a separator must follow a digit
+        }
+    }
+    if (at < text.size() && text[at] == '.') {
+        clean += '.';
+        for (++at; at < text.size() && isDigit(text[at]); ++at) {
+            clean += text[at];
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t exponentAt = at + 1;
+        std::string exponent = "e";
+        if (exponentAt < text.size() && (text[exponentAt] == '+' || text[exponentAt] == '-')) {
+            exponent += text[exponentAt++];
+        }
+        const std::size_t firstDigit = exponentAt;
+        while (exponentAt < text.size() && isDigit(text[exponentAt])) {
+            exponent += text[exponentAt++];
+        }
+        if (exponentAt == firstDigit) {
+            return std::nullopt; // "1e" or "1e+": not a number
+        }
+        clean += exponent;
+        at = exponentAt;
+    }
+    if (at != text.size()) {
+        return std::nullopt;
+    }
+    float value = 0;
+    const auto [end, error] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    if (error != std::errc() || end != clean.data() + clean.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace CorvaneTools::EasyRemoteConfigs

@@ -1,0 +1,7 @@
+#include "_Game/Scripts/Events/FloatEventListener.h"
+
+#include "engine/reflect/Reflect.h"
+
+CLIMB_REFLECT(FloatEventListener) {
+    type.base<BaseEventListener<float>>();
+}

@@ -1,0 +1,23 @@
+#include "_Game/Scripts/Events/GizmoManager.h"
+
+#include "engine/reflect/Reflect.h"
+
+CLIMB_REFLECT(GizmoManager) {
+    type.base<engine::core::Component>();
+}
+
+void GizmoManager::AddEventTransform(engine::core::Transform& t, const std::string& name) {
+    eventTransforms.try_emplace(name, engine::core::Ref<engine::core::Transform>(t));
+}
+
+void GizmoManager::onCreate() {
+    instance = engine::core::Ref<GizmoManager>(this);
+}
+
+void GizmoManager::onDestroy() {
+    // A reference kept past its world could name an object of the next one.
+    if (instance == this) {
+        instance.reset();
+        eventTransforms.clear();
+    }
+}

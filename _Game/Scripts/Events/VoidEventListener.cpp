@@ -1,0 +1,7 @@
+#include "_Game/Scripts/Events/VoidEventListener.h"
+
+#include "engine/reflect/Reflect.h"
+
+CLIMB_REFLECT(VoidEventListener) {
+    type.base<BaseEventListener<engine::core::Object*>>();
+}
