@@ -1,0 +1,24 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/math/MathUtil.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/ui/UiReflection.h"
+
+namespace engine::ui {
+
+CLIMB_REFLECT(CanvasGroup) {
+    type.name("engine.ui.CanvasGroup");
+    reflectComponentBase(type);
+    type.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
+        .property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
+        .property("blocksRaycasts", &CanvasGroup::blocksRaycasts,
+                  &CanvasGroup::setBlocksRaycasts)
+        .property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups,
+                  &CanvasGroup::setIgnoreParentGroups);
+}
+
+void CanvasGroup::setAlpha(float alpha) {
+    alpha_ = math::clamp01(alpha);
+}
+
+} // namespace engine::ui
