@@ -1,9 +1,43 @@
+#include "AssetLocator.h"
+#include "HeadlessRunner.h"
+#include "RunOptions.h"
+#include "engine/device/Application.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
 int main(int argc, char** argv) {
-    CLI::App app{"climb: a one-finger ladder-climbing game"};
+    CLI::App app{"climb: a one-finger ladder-climbing game.\n"
+                 "Hold to place steps above the climber, release to let danger steps pass.\n"
+                 "Without options it plays the first scene of assets/BuildScenes.json."};
+    app.set_version_flag("--version", std::string(engine::device::Application::engineVersion()));
+
+    RunOptions options;
+    bool headless = true;
+    app.add_flag("--headless", headless,
+                 "run without a window at a fixed frame step (the only mode for now)");
+    app.add_option("--scene", options.scene, "scene to play, by name or path (e.g. EngineDemo)");
+    long long frames = 0;
+    auto* framesOption =
+        app.add_option("--frames", frames,
+                       "stop after this many frames (default: until the game quits)")
+            ->check(CLI::PositiveNumber);
+    app.add_option("--step", options.step, "seconds per frame in headless runs (default 1/60)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--seed", options.seed, "seed of the random source, for repeatable runs");
+    app.add_option("--data-dir", options.dataDir,
+                   "folder for preferences and saves (default: ~/.local/share/climb)");
+    app.add_option("--assets", options.assetsDir,
+                   "asset folder (default: the repository's assets/)");
+    app.add_option(
+           "--input", options.inputScript,
+           "scripted input file (JSON: {\"events\": [{\"frame\": 10, \"type\": \"press\", ...}]})")
+        ->check(CLI::ExistingFile);
+
     CLI11_PARSE(app, argc, argv);
-    fmt::print("climb\n");
-    return 0;
+    if (*framesOption) {
+        options.frames = frames;
+    }
+    options.assetsDir = locateAssets(options.assetsDir, argv[0]);
+    return HeadlessRunner(options).run();
 }

@@ -3,6 +3,10 @@
 add_library(climb_warnings INTERFACE)
 target_compile_options(climb_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow
                        -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O2 and above.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(climb_warnings INTERFACE -Wno-restrict)
+endif()
 if(CLIMB_WERROR)
     target_compile_options(climb_warnings INTERFACE -Werror)
 endif()
@@ -24,11 +28,16 @@ function(climb_layer target folder)
 endfunction()
 
 # climb_test_suite(<target> <folder> LIBS ...): one GoogleTest binary from every test source
-# under tests/<folder>, registered with CTest test by test.
+# under tests/<folder>, registered with CTest test by test (nothing while the folder is empty).
 function(climb_test_suite target folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
     add_executable(${target} ${sources})
+    # Shared test helpers: #include "engine/support/EngineFixture.h".
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
                           GTest::gtest_main climb_warnings)
     target_compile_definitions(${target} PRIVATE

@@ -17,7 +17,9 @@ void Component::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    World::current().onComponentEnabledChanged(*this);
+    if (owner_ != nullptr) {
+        World::current().onComponentEnabledChanged(*this);
+    }
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflected.h"
 #include "engine/routine/Routine.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ class World;
 // at fixed moments; subclasses override the ones they need.
 class Component : public Object {
 public:
+    CLIMB_REFLECTED(Component);
+
     // Lower values run their creation and per-frame steps earlier. A subclass overrides this
     // constant to change its class's order; subclasses of that class inherit it.
     static constexpr int kExecutionOrder = 0;

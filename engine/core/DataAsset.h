@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Reflected.h"
 
 namespace engine::core {
 
@@ -10,6 +11,8 @@ class World;
 // name and shared by everyone who refers to it; never copied unless code asks for a copy.
 class DataAsset : public Object {
 public:
+    CLIMB_REFLECTED(DataAsset);
+
     // Runs once after the asset's fields are set (loaded from its file or created in code).
     void notifyLoaded() {
         if (!loaded_) {

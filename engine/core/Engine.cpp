@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneFileLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/DeviceWarnings.h"
 #include "engine/device/ScreenCapture.h"
@@ -7,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace engine::core {
@@ -30,6 +33,14 @@ Engine::~Engine() {
     // Components stop their routines while the world tears down, so the scheduler must outlive
     // the world.
     tweens_.killAll();
+    // Scene objects go before the assets they refer to.
+    world_->tearDown();
+    if (assets_) {
+        assets::AssetDatabase::install(previousAssets_);
+        world_->scenes().setLoader(nullptr);
+        sceneLoader_.reset();
+        assets_.reset();
+    }
     world_.reset();
     routines_.stopAll();
     tweens_.killAll();
@@ -72,6 +83,26 @@ void Engine::runFrame() {
     world_->runEndOfFrameWork();
     device::ScreenCapture::serveRequests();
     world_->completeDestruction();
+}
+
+assets::AssetDatabase& Engine::useAssets(const std::filesystem::path& root) {
+    if (assets_) {
+        assets::AssetDatabase::install(previousAssets_);
+    }
+    assets_ = std::make_unique<assets::AssetDatabase>(root);
+    sceneLoader_ = std::make_unique<assets::SceneFileLoader>(*assets_);
+    world_->scenes().setLoader(sceneLoader_.get());
+    previousAssets_ = assets::AssetDatabase::install(assets_.get());
+    std::filesystem::path buildList = root / "BuildScenes.json";
+    if (std::filesystem::exists(buildList)) {
+        nlohmann::json document = assets::AssetDatabase::readJson(buildList);
+        std::vector<std::string> scenes;
+        for (const auto& path : document.at("scenes")) {
+            scenes.push_back(path.get<std::string>());
+        }
+        world_->scenes().setBuildScenes(std::move(scenes));
+    }
+    return *assets_;
 }
 
 void Engine::playInputScript(const std::filesystem::path& file) {

@@ -9,8 +9,14 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+
+namespace engine::assets {
+class AssetDatabase;
+class SceneFileLoader;
+} // namespace engine::assets
 
 namespace engine::core {
 
@@ -43,6 +49,12 @@ public:
     // Sources polled at the start of every frame, before input is sampled (a window backend).
     void addInputSource(input::InputSource& source);
 
+    // Reads scenes, templates and data assets from `root` from now on; the scene list of the
+    // build comes from `root`/BuildScenes.json ({"scenes": ["scenes/Demo.scene.json", ...]})
+    // when that file exists.
+    assets::AssetDatabase& useAssets(const std::filesystem::path& root);
+    assets::AssetDatabase* assets() const { return assets_.get(); }
+
     // Fixed step of 1/60 s unless told otherwise.
     void setClock(std::unique_ptr<time::ClockSource> clock) { clock_ = std::move(clock); }
 
@@ -67,6 +79,9 @@ private:
     std::unique_ptr<input::ScriptedInput> script_;
     std::vector<input::InputSource*> inputSources_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<assets::AssetDatabase> assets_;
+    std::unique_ptr<assets::SceneFileLoader> sceneLoader_;
+    assets::AssetDatabase* previousAssets_ = nullptr;
     Engine* previous_ = nullptr;
     static inline Engine* current_ = nullptr;
 };

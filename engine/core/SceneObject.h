@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflected.h"
 
 #include <memory>
 #include <span>
@@ -19,6 +20,8 @@ class World;
 // through the world (SceneObject::create), destroyed through World::destroy.
 class SceneObject final : public Object {
 public:
+    CLIMB_REFLECTED(SceneObject);
+
     // Creates an active object at the root of the active scene (or of `scene`).
     static SceneObject& create(std::string name = "New Object", Scene* scene = nullptr);
 

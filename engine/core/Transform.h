@@ -17,6 +17,8 @@ enum class Space { World, Self };
 // transforms. World values are derived from the parent chain and cached until something moves.
 class Transform : public Component {
 public:
+    CLIMB_REFLECTED(Transform);
+
     using Vector3 = math::Vector3;
     using Quaternion = math::Quaternion;
     using Matrix4x4 = math::Matrix4x4;

@@ -403,18 +403,23 @@ void World::completeDestruction() {
         if (object == nullptr) {
             continue;
         }
-        if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
-            destroySceneObjectNow(*sceneObject);
-        } else if (auto* component = dynamic_cast<Component*>(object)) {
-            destroyComponentNow(*component);
-        } else {
-            if (auto* asset = dynamic_cast<DataAsset*>(object)) {
-                asset->notifyDestroyed();
-            }
-            objects_.release(object->id());
-        }
+        destroyImmediately(*object);
     }
     destroyQueue_.clear();
+}
+
+void World::destroyImmediately(Object& object) {
+    object.destroyRequested_ = true;
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
+        destroySceneObjectNow(*sceneObject);
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        destroyComponentNow(*component);
+    } else {
+        if (auto* asset = dynamic_cast<DataAsset*>(&object)) {
+            asset->notifyDestroyed();
+        }
+        objects_.release(object.id());
+    }
 }
 
 void World::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {

@@ -49,6 +49,11 @@ public:
     void destroy(Object& object);
     // Completes every requested destruction, including those requested while completing.
     void completeDestruction();
+    // Destroys at once, with the disable and destruction steps (for owners tearing down).
+    void destroyImmediately(Object& object);
+    // Destroys every object of every scene, with their disable and destruction steps; the
+    // world's destructor does it too.
+    void tearDown();
 
     // Passes of one frame, in the order the frame loop calls them.
     void runStartPass();
@@ -111,7 +116,6 @@ private:
     void destroyComponentNow(Component& component);
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
     void releaseSceneObject(SceneObject& object);
-    void tearDown();
 
     template <class Fn>
     void dispatch(Component& component, Fn&& step);

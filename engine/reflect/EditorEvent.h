@@ -105,10 +105,8 @@ public:
             }
             try {
                 listener->function(args...);
-            } catch (const std::exception& error) {
-                reportError(std::string("event listener: ") + error.what());
             } catch (...) {
-                reportError("event listener: unknown exception");
+                reportListenerError(std::current_exception());
             }
         }
     }

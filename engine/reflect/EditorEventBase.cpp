@@ -64,6 +64,16 @@ void EditorEventBase::reportError(const std::string& message) {
     }
 }
 
+void EditorEventBase::reportListenerError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        reportError(fmt::format("event listener: {}", exception.what()));
+    } catch (...) {
+        reportError("event listener: unknown exception");
+    }
+}
+
 void EditorEventBase::requireNotInvoking() const {
     if (invokeDepth_ > 0) {
         throw std::logic_error("an event's persistent calls cannot change while it is invoked");
@@ -239,6 +249,7 @@ void EditorEventBase::fromJson(const nlohmann::json& in, DeserializationContext&
     if (const auto it = in.find("calls"); it != in.end()) {
         JsonPath::Scope callsScope(ctx.path(), "calls");
         const std::size_t count = JsonIo::arraySize(*it, ctx);
+        calls.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             JsonPath::Scope scope(ctx.path(), i);
             const nlohmann::json& entry = (*it)[i];

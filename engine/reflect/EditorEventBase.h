@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/Value.h"
 
+#include <exception>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
@@ -62,6 +63,7 @@ protected:
     // Calls every persistent call whose target is still live; `eventArgs` feed dynamic calls.
     void invokePersistent(std::span<const Value> eventArgs);
     static void reportError(const std::string& message);
+    static void reportListenerError(const std::exception_ptr& error);
 
     int invokeDepth_ = 0;
 

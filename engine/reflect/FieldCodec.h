@@ -1,6 +1,11 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/math/Color32.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/math/Vector3Int.h"
 #include "engine/reflect/DeserializationContext.h"
 #include "engine/reflect/JsonIo.h"
 #include "engine/reflect/Reflected.h"
@@ -191,6 +196,72 @@ struct FieldCodec<math::Color> {
         std::array f{v.r, v.g, v.b, v.a};
         JsonIo::readFloats(in, f, detail::kRgba, 3, ctx);
         v = {f[0], f[1], f[2], f[3]};
+    }
+};
+
+template <>
+struct FieldCodec<math::Rect> {
+    static void toJson(const math::Rect& v, nlohmann::json& out, SerializationContext&) {
+        JsonIo::writeFloats(out, std::array{v.x, v.y, v.width, v.height});
+    }
+    static void fromJson(math::Rect& v, const nlohmann::json& in, DeserializationContext& ctx) {
+        static constexpr std::array<const char*, 4> kKeys{"x", "y", "width", "height"};
+        std::array f{v.x, v.y, v.width, v.height};
+        JsonIo::readFloats(in, f, kKeys, 4, ctx);
+        v = math::Rect(f[0], f[1], f[2], f[3]);
+    }
+};
+
+template <>
+struct FieldCodec<math::Vector2Int> {
+    static void toJson(const math::Vector2Int& v, nlohmann::json& out, SerializationContext&) {
+        JsonIo::writeInts(out, std::array<std::int64_t, 2>{v.x, v.y});
+    }
+    static void fromJson(math::Vector2Int& v, const nlohmann::json& in,
+                         DeserializationContext& ctx) {
+        std::array<std::int64_t, 2> i{v.x, v.y};
+        JsonIo::readInts(in, i, detail::kXyzw, 2, std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max(), ctx);
+        v = {static_cast<int>(i[0]), static_cast<int>(i[1])};
+    }
+};
+
+template <>
+struct FieldCodec<math::Vector3Int> {
+    static void toJson(const math::Vector3Int& v, nlohmann::json& out, SerializationContext&) {
+        JsonIo::writeInts(out, std::array<std::int64_t, 3>{v.x, v.y, v.z});
+    }
+    static void fromJson(math::Vector3Int& v, const nlohmann::json& in,
+                         DeserializationContext& ctx) {
+        std::array<std::int64_t, 3> i{v.x, v.y, v.z};
+        JsonIo::readInts(in, i, detail::kXyzw, 3, std::numeric_limits<int>::min(),
+                         std::numeric_limits<int>::max(), ctx);
+        v = {static_cast<int>(i[0]), static_cast<int>(i[1]), static_cast<int>(i[2])};
+    }
+};
+
+// [r, g, b, a] in 0..255 ([r, g, b] keeps alpha).
+template <>
+struct FieldCodec<math::Color32> {
+    static void toJson(const math::Color32& v, nlohmann::json& out, SerializationContext&) {
+        JsonIo::writeInts(out, std::array<std::int64_t, 4>{v.r, v.g, v.b, v.a});
+    }
+    static void fromJson(math::Color32& v, const nlohmann::json& in, DeserializationContext& ctx) {
+        std::array<std::int64_t, 4> i{v.r, v.g, v.b, v.a};
+        JsonIo::readInts(in, i, detail::kRgba, 3, 0, 255, ctx);
+        v = math::Color32(static_cast<std::uint8_t>(i[0]), static_cast<std::uint8_t>(i[1]),
+                          static_cast<std::uint8_t>(i[2]), static_cast<std::uint8_t>(i[3]));
+    }
+};
+
+// Array of keys [time, value, inTangent, outTangent]; infinite (step) tangents as "inf".
+template <>
+struct FieldCodec<math::Curve> {
+    static void toJson(const math::Curve& v, nlohmann::json& out, SerializationContext&) {
+        JsonIo::writeCurve(out, v);
+    }
+    static void fromJson(math::Curve& v, const nlohmann::json& in, DeserializationContext& ctx) {
+        JsonIo::readCurve(in, v, ctx);
     }
 };
 

@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 namespace engine::reflect {
 
@@ -173,8 +175,9 @@ std::uint64_t JsonIo::readUInt(const Json& in, std::uint64_t max, Deserializatio
         }
         return u;
     }
-    const std::int64_t i = readInt(in, 0, std::numeric_limits<std::int64_t>::max(), ctx);
-    if (static_cast<std::uint64_t>(i) > max) {
+    const std::int64_t i = readInt(in, std::numeric_limits<std::int64_t>::min(),
+                                   std::numeric_limits<std::int64_t>::max(), ctx);
+    if (i < 0 || static_cast<std::uint64_t>(i) > max) {
         ctx.fail(fmt::format("{} is out of range [0, {}]", i, max));
     }
     return static_cast<std::uint64_t>(i);
@@ -279,6 +282,75 @@ void JsonIo::readFloats(const Json& in, std::span<float> values, std::span<const
             values[i] = readFloat(*member, ctx);
         }
     }
+}
+
+void JsonIo::writeInts(Json& out, std::span<const std::int64_t> values) {
+    out = Json::array();
+    for (std::int64_t v : values) {
+        out.push_back(v);
+    }
+}
+
+void JsonIo::readInts(const Json& in, std::span<std::int64_t> values,
+                      std::span<const char* const> keys, std::size_t minCount, std::int64_t min,
+                      std::int64_t max, DeserializationContext& ctx) {
+    if (in.is_array()) {
+        if (in.size() < minCount || in.size() > values.size()) {
+            ctx.fail(minCount == values.size()
+                         ? fmt::format("expected {} integers, got {}", values.size(), in.size())
+                         : fmt::format("expected {} to {} integers, got {}", minCount,
+                                       values.size(), in.size()));
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            JsonPath::Scope scope(ctx.path(), i);
+            values[i] = readInt(in[i], min, max, ctx);
+        }
+        return;
+    }
+    if (!in.is_object()) {
+        failExpected(fmt::format("an array of {} integers or an object", values.size()), in, ctx);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const Json* member = find(in, keys[i])) {
+            JsonPath::Scope scope(ctx.path(), keys[i]);
+            values[i] = readInt(*member, min, max, ctx);
+        }
+    }
+}
+
+void JsonIo::writeCurve(Json& out, const math::Curve& curve) {
+    out = Json::array();
+    for (const math::CurveKey& key : curve.keys()) {
+        writeFloats(append(out), std::array{key.time, key.value, key.inTangent, key.outTangent});
+    }
+}
+
+void JsonIo::readCurve(const Json& in, math::Curve& curve, DeserializationContext& ctx) {
+    static constexpr std::array<const char*, 4> kKeyFields{"time", "value", "inTangent",
+                                                           "outTangent"};
+    const Json* keys = &in;
+    std::optional<JsonPath::Scope> keysScope;
+    if (in.is_object()) {
+        keys = find(in, "keys");
+        if (keys == nullptr) {
+            ctx.fail("a curve object needs \"keys\"");
+        }
+        keysScope.emplace(ctx.path(), "keys");
+    }
+    const std::size_t count = arraySize(*keys, ctx);
+    std::vector<math::CurveKey> result;
+    result.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        JsonPath::Scope scope(ctx.path(), i);
+        std::array<float, 4> f{0, 0, 0, 0};
+        const Json& key = (*keys)[i];
+        if (key.is_object() && (!key.contains("time") || !key.contains("value"))) {
+            ctx.fail("a curve key needs \"time\" and \"value\"");
+        }
+        readFloats(key, f, kKeyFields, 2, ctx);
+        result.push_back(math::CurveKey{f[0], f[1], f[2], f[3]});
+    }
+    curve = math::Curve(std::span<const math::CurveKey>(result));
 }
 
 void JsonIo::writeEnum(Json& out, std::int64_t value, const TypeInfo& type) {
@@ -431,8 +503,11 @@ Value JsonIo::readValue(const Json& in, ValueKind kind, const TypeInfo* type,
         return math::Color(f[0], f[1], f[2], f[3]);
     }
     case ValueKind::Object:
-        return ctx.readRef(in, *type);
+        return ctx.readRef(in, type ? *type : TypeRegistry::objectType());
     case ValueKind::Enum:
+        if (type == nullptr) {
+            ctx.fail("an enum value needs its enum type");
+        }
         return Value::enumeration(readEnum(in, *type, ctx), *type);
     }
     return {};

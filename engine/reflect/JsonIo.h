@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ObjectId.h"
+#include "engine/math/Curve.h"
 #include "engine/reflect/FunctionRef.h"
 #include "engine/reflect/ValueKind.h"
 
@@ -76,6 +77,18 @@ public:
     static void readFloats(const Json& in, std::span<float> values,
                            std::span<const char* const> keys, std::size_t minCount,
                            DeserializationContext& ctx);
+
+    // The same for integer groups (int vectors, 8-bit colors), each in [min, max].
+    static void writeInts(Json& out, std::span<const std::int64_t> values);
+    static void readInts(const Json& in, std::span<std::int64_t> values,
+                         std::span<const char* const> keys, std::size_t minCount, std::int64_t min,
+                         std::int64_t max, DeserializationContext& ctx);
+
+    // A curve as an array of keys [time, value, inTangent, outTangent]; keys are read from
+    // arrays of 2 to 4 numbers (absent tangents are 0) or objects with those names, and the
+    // curve from such an array or {"keys": [...]}. Reading replaces the curve.
+    static void writeCurve(Json& out, const math::Curve& curve);
+    static void readCurve(const Json& in, math::Curve& curve, DeserializationContext& ctx);
 
     // Values of the dynamic kinds: objects through the context's references (declared as
     // pointing to `type`, or to any object when null), enums by name, a color also from a

@@ -9,10 +9,6 @@
 
 namespace engine::reflect {
 
-namespace {
-constexpr std::size_t kMaxParameters = 8;
-}
-
 MethodInfo::MethodInfo(std::string methodName, std::vector<ParameterInfo> parameterList,
                        ValueKind resultKind, TypeGetter resultType, Invoker invoker, bool isStatic)
     : name_(std::move(methodName)), parameters_(std::move(parameterList)), returnKind_(resultKind),
@@ -70,21 +66,28 @@ Value MethodInfo::invoke(void* self, std::span<const Value> args) const {
     if (!isStatic_ && self == nullptr) {
         throw ReflectionError(fmt::format("{}: called without an object", qualifiedName()));
     }
-    std::array<Value, kMaxParameters> filled;
-    std::span<const Value> actual = args;
     if (args.size() < parameters_.size()) {
-        for (std::size_t i = 0; i < parameters_.size(); ++i) {
-            if (i < args.size()) {
-                filled[i] = args[i];
-            } else if (parameters_[i].defaultValue) {
-                filled[i] = *parameters_[i].defaultValue;
-            } else {
-                throw ReflectionError(fmt::format("{}: missing argument {} '{}'", signature(),
-                                                  i + 1, parameters_[i].name));
-            }
-        }
-        actual = std::span<const Value>(filled.data(), parameters_.size());
+        return invokeWithDefaults(self, args);
     }
+    return call(self, args);
+}
+
+Value MethodInfo::invokeWithDefaults(void* self, std::span<const Value> args) const {
+    std::array<Value, kMaxParameters> filled;
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+        if (i < args.size()) {
+            filled[i] = args[i];
+        } else if (parameters_[i].defaultValue) {
+            filled[i] = *parameters_[i].defaultValue;
+        } else {
+            throw ReflectionError(fmt::format("{}: missing argument {} '{}'", signature(), i + 1,
+                                              parameters_[i].name));
+        }
+    }
+    return call(self, std::span<const Value>(filled.data(), parameters_.size()));
+}
+
+Value MethodInfo::call(void* self, std::span<const Value> actual) const {
     try {
         return invoker_(adjust(self), actual);
     } catch (const ArgumentConversionError& error) {

@@ -32,6 +32,7 @@ class MethodInfo {
 public:
     // Called with exactly parameters().size() arguments; converts them and calls the function.
     using Invoker = std::function<Value(void* self, std::span<const Value> args)>;
+    static constexpr std::size_t kMaxParameters = 8;
 
     MethodInfo(std::string methodName, std::vector<ParameterInfo> parameterList,
                ValueKind resultKind, TypeGetter resultType, Invoker invoker, bool isStatic);
@@ -76,6 +77,8 @@ private:
     friend class TypeInfo;
 
     void* adjust(void* self) const;
+    Value invokeWithDefaults(void* self, std::span<const Value> args) const;
+    Value call(void* self, std::span<const Value> args) const;
     std::string qualifiedName() const;
 
     std::string name_;

@@ -26,6 +26,12 @@ namespace detail {
 // "game::menus::MenuManager" -> "game.menus.MenuManager" (anonymous namespaces dropped).
 std::string defaultTypeName(const std::type_info& type);
 [[noreturn]] void failRegistration(const TypeInfo& type, std::string_view message);
+[[noreturn]] void failDuplicate(const TypeInfo& type, std::string_view member);
+// Names the parameters ("arg0".. when unnamed) and converts the defaults, which belong to the
+// last parameters; throws std::logic_error on a mismatch.
+void completeParameters(const TypeInfo& type, std::vector<ParameterInfo>& parameters,
+                        std::initializer_list<std::string_view> names,
+                        std::initializer_list<Value> defaults);
 } // namespace detail
 
 // Declares one type to the registry; handed to the type's reflect() function. Calls chain:
@@ -223,6 +229,10 @@ private:
             if constexpr (!std::is_same_v<T, core::Object>) {
                 base<core::Object>();
             }
+            // Components state their order once, as a class constant; the registry follows it.
+            if constexpr (requires { T::kExecutionOrder; }) {
+                info_.ownExecutionOrder_ = T::kExecutionOrder;
+            }
         } else {
             info_.kind_ = TypeKind::Record;
             info_.size_ = sizeof(T);
@@ -282,34 +292,7 @@ private:
                                         std::initializer_list<std::string_view> names,
                                         std::initializer_list<Value> defaults) {
         std::vector<ParameterInfo> parameters = detail::describeParameters(params);
-        if (names.size() != 0 && names.size() != parameters.size()) {
-            detail::failRegistration(info_, "parameter names do not match the parameter count");
-        }
-        if (defaults.size() > parameters.size()) {
-            detail::failRegistration(info_, "more defaults than parameters");
-        }
-        if (parameters.size() > 8) {
-            detail::failRegistration(info_, "operations take at most 8 parameters");
-        }
-        std::size_t i = 0;
-        for (std::string_view parameterName : names) {
-            parameters[i++].name = parameterName;
-        }
-        for (i = 0; i < parameters.size(); ++i) {
-            if (parameters[i].name.empty()) {
-                parameters[i].name = "arg" + std::to_string(i);
-            }
-        }
-        std::size_t first = parameters.size() - defaults.size();
-        for (const Value& value : defaults) {
-            ParameterInfo& parameter = parameters[first++];
-            try {
-                parameter.defaultValue = value.convertTo(parameter.kind, parameter.type());
-            } catch (const std::exception& error) {
-                detail::failRegistration(info_, "default of parameter '" + parameter.name +
-                                                    "': " + error.what());
-            }
-        }
+        detail::completeParameters(info_, parameters, names, defaults);
         return parameters;
     }
 
@@ -317,8 +300,7 @@ private:
     void checkNewName(const std::vector<Member>& members, std::string_view memberName) {
         for (const Member& member : members) {
             if (member.name() == memberName) {
-                detail::failRegistration(info_,
-                                         "\"" + std::string(memberName) + "\" is declared twice");
+                detail::failDuplicate(info_, memberName);
             }
         }
     }

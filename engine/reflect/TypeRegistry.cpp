@@ -134,4 +134,37 @@ void failRegistration(const TypeInfo& type, std::string_view message) {
     throw std::logic_error(fmt::format("registering {}: {}", type.name(), message));
 }
 
+void failDuplicate(const TypeInfo& type, std::string_view member) {
+    failRegistration(type, fmt::format("\"{}\" is declared twice", member));
+}
+
+void completeParameters(const TypeInfo& type, std::vector<ParameterInfo>& parameters,
+                        std::initializer_list<std::string_view> names,
+                        std::initializer_list<Value> defaults) {
+    if (names.size() != 0 && names.size() != parameters.size()) {
+        failRegistration(type, "parameter names do not match the parameter count");
+    }
+    if (defaults.size() > parameters.size()) {
+        failRegistration(type, "more defaults than parameters");
+    }
+    if (parameters.size() > MethodInfo::kMaxParameters) {
+        failRegistration(
+            type, fmt::format("operations take at most {} parameters", MethodInfo::kMaxParameters));
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        parameters[i].name =
+            names.size() != 0 ? std::string(names.begin()[i]) : fmt::format("arg{}", i);
+    }
+    std::size_t index = parameters.size() - defaults.size();
+    for (const Value& value : defaults) {
+        ParameterInfo& parameter = parameters[index++];
+        try {
+            parameter.defaultValue = value.convertTo(parameter.kind, parameter.type());
+        } catch (const std::exception& error) {
+            failRegistration(
+                type, fmt::format("default of parameter '{}': {}", parameter.name, error.what()));
+        }
+    }
+}
+
 } // namespace engine::reflect::detail

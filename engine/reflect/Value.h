@@ -9,6 +9,7 @@
 #include "engine/reflect/ValueKind.h"
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ public:
     };
 
     Value() = default;
+    Value(std::nullptr_t) {}
     Value(bool value) : data_(value) {}
     template <std::integral I>
     requires(!std::same_as<I, bool>) Value(I value) {
@@ -88,6 +90,13 @@ public:
     core::ObjectId asObject() const;
     // The integer of an enumerator of `type` (or of any integer value).
     std::int64_t asEnum(const TypeInfo& type) const;
+
+    // Typed reads and writes through ValueTraits (ValueTraits.h): value.as<Ladder*>(),
+    // Value::from(mode).
+    template <class T>
+    T as() const;
+    template <class T>
+    static Value from(const T& value);
 
     // This value as `kind` under the rules above; `type` names the enum type for Enum.
     Value convertTo(ValueKind kind, const TypeInfo* type = nullptr) const;

@@ -27,9 +27,10 @@ concept HasValueTraits = requires {
 };
 
 namespace detail {
+[[noreturn]] void failOutOfRange(std::int64_t value);
 [[noreturn]] void failObjectValue(core::ObjectId id, const core::Object* object,
                                   const TypeInfo& expected);
-}
+} // namespace detail
 
 template <>
 struct ValueTraits<bool> {
@@ -47,14 +48,15 @@ requires(!std::same_as<I, bool>) struct ValueTraits<I> {
     static const TypeInfo* type() { return nullptr; }
     static Value toValue(I v) { return Value(v); }
     static I fromValue(const Value& v) {
-        const std::int64_t wide = v.asInt64();
+        // Read as the kind the field reports, so errors name it ("expected int").
+        const std::int64_t wide = kind == ValueKind::Int ? v.asInt() : v.asInt64();
         if constexpr (std::is_unsigned_v<I>) {
             if (wide < 0 || static_cast<std::uint64_t>(wide) > std::numeric_limits<I>::max()) {
-                throw ReflectionError(std::to_string(wide) + " is out of range");
+                detail::failOutOfRange(wide);
             }
         } else if constexpr (sizeof(I) < sizeof(std::int64_t)) {
             if (wide < std::numeric_limits<I>::min() || wide > std::numeric_limits<I>::max()) {
-                throw ReflectionError(std::to_string(wide) + " is out of range");
+                detail::failOutOfRange(wide);
             }
         }
         return static_cast<I>(wide);
@@ -158,5 +160,15 @@ struct ValueTraits<T*> {
         return ValueTraits<core::Ref<std::remove_const_t<T>>>::fromValue(v).get();
     }
 };
+
+template <class T>
+T Value::as() const {
+    return ValueTraits<T>::fromValue(*this);
+}
+
+template <class T>
+Value Value::from(const T& value) {
+    return ValueTraits<T>::toValue(value);
+}
 
 } // namespace engine::reflect

@@ -124,8 +124,9 @@ private:
         }
     }
 
-    alignas(kAlignment) std::byte storage_[Capacity];
+    // The ops pointer comes first so the emptiness check shares a cache line with the call.
     const Ops* ops_ = nullptr;
+    alignas(kAlignment) std::byte storage_[Capacity];
 };
 
 // The tween records budget one cache line per stored callable.

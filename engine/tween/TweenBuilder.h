@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Curve.h"
 #include "engine/tween/TweenManager.h"
 
 #include <concepts>
@@ -32,6 +33,21 @@ public:
     &, float > TweenBuilder& ease(F&& curve) {
         if (auto* slot = this->slot()) {
             slot->customEase = std::forward<F>(curve);
+        }
+        return *this;
+    }
+
+    // Eases with an animation curve sampled over time [0, 1]; the curve must outlive the
+    // tween. Null returns to the ease enum.
+    TweenBuilder& ease(const math::Curve* curve) {
+        if (auto* slot = this->slot()) {
+            if (curve != nullptr) {
+                slot->customEase = [curve](float t) {
+                    return curve->evaluate(t);
+                };
+            } else {
+                slot->customEase.reset();
+            }
         }
         return *this;
     }

@@ -419,26 +419,35 @@ bool TweenManager::startTween(std::uint32_t index) {
     });
 }
 
+// Sets the value for `progress` through loop `loop`, then runs onUpdate. The caller holds a
+// TweenLock; one try block covers both calls since this runs for every tween every pass.
 bool TweenManager::applyTween(std::uint32_t index, std::uint32_t loop, float progress) {
     TweenSlot& slot = tweens_[index];
-    if (slot.components > 0 && slot.setter) {
-        const bool alive = guardTween(index, [loop, progress](TweenSlot& s) {
-            const float time = isBackward(s.loopType, loop) ? 1.0f - progress : progress;
-            const float eased =
-                s.customEase ? s.customEase(time) : evaluateEase(s.ease, time, s.overshoot);
+    const std::uint32_t generation = slot.generation;
+    try {
+        if (slot.components > 0 && slot.setter) {
+            const float time = isBackward(slot.loopType, loop) ? 1.0f - progress : progress;
+            const float eased = slot.customEase ? slot.customEase(time)
+                                                : evaluateEase(slot.ease, time, slot.overshoot);
             float from[4];
             float to[4];
-            loopEnds(s, loop, from, to);
-            s.setter(from, to, eased);
-        });
-        if (!alive) {
-            return false;
+            loopEnds(slot, loop, from, to);
+            slot.setter(from, to, eased);
+            if (slot.generation != generation) {
+                return false;
+            }
         }
+        if (slot.onUpdate) {
+            slot.onUpdate();
+        }
+    } catch (...) {
+        reportCurrentException("tween callback");
+        if (slot.generation == generation) {
+            killTween(index, KillMode::Silent);
+        }
+        return false;
     }
-    if (slot.onUpdate) {
-        return guardTween(index, [](TweenSlot& s) { s.onUpdate(); });
-    }
-    return true;
+    return slot.generation == generation;
 }
 
 void TweenManager::finishTween(std::uint32_t index, std::uint32_t finalLoop, bool stepped) {

@@ -2,7 +2,9 @@
 
 #include "engine/tween/InplaceFunction.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenStats.h"
 #include "engine/tween/TweenValue.h"
+#include "engine/tween/detail/SequenceSlot.h"
 #include "engine/tween/detail/SlotPool.h"
 #include "engine/tween/detail/TweenSlot.h"
 
@@ -20,18 +22,6 @@ namespace engine::tween {
 template <class T>
 class TweenBuilder;
 class SequenceBuilder;
-
-// Storage figures; `growthEvents` counts every time storage had to grow past what
-// setCapacity reserved (or past nothing, without setCapacity). Within the reserved capacity
-// it stays put: tween work then allocates nothing.
-struct TweenStats {
-    std::size_t tweenCapacity = 0;
-    std::size_t sequenceCapacity = 0;
-    std::size_t activeListCapacity = 0;
-    std::size_t liveTweens = 0; // includes tweens and callbacks owned by sequences
-    std::size_t liveSequences = 0;
-    std::size_t growthEvents = 0;
-};
 
 using MessageHandler = InplaceFunction<void(std::string_view), 48>;
 using LivenessProbe = bool (*)(TargetId);
@@ -90,8 +80,10 @@ public:
 
     SequenceBuilder sequence();
 
-    // Ends a tween or sequence. With `complete`, it first jumps to the end of its last loop
-    // (the current loop when endless) and fires onComplete. Returns false for a stale handle.
+    // Ends a tween or sequence (onKill fires). With `complete`, it first jumps to the end of
+    // its last loop (the current loop when endless; a tween still in its delay reads its start
+    // value first): setter and onUpdate with the end value, then onComplete; onStepComplete
+    // does not fire. Returns false for a stale handle.
     bool kill(TweenHandle handle, bool complete = false);
     bool complete(TweenHandle handle) { return kill(handle, true); }
     // Kills every tween and sequence (also tweens inside sequences) with this target.

@@ -1,0 +1,74 @@
+#include "HeadlessRunner.h"
+
+#include "demo/DemoComponents.h"
+#include "engine/assets/AssetError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/device/Application.h"
+#include "engine/input/ScriptedInputError.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
+
+#include <fmt/core.h>
+
+int HeadlessRunner::run() {
+    using engine::log::Log;
+    namespace device = engine::device;
+
+    device::Application::setHeadless(true);
+    device::Application::setPlatform(device::Platform::Headless);
+    if (!options_.dataDir.empty()) {
+        device::Application::setPersistentDataPath(options_.dataDir);
+    }
+    engine::math::Random::seedShared(options_.seed);
+    engine::prefs::PreferenceStore store(device::Application::persistentDataPath() /
+                                         "prefs.sqlite");
+    engine::prefs::Prefs::install(&store);
+    demo::registerDemoTypes();
+
+    int exitCode = 0;
+    {
+        engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(options_.step));
+        auto& scenes = engine.world().scenes();
+        try {
+            engine.useAssets(options_.assetsDir);
+            if (!options_.inputScript.empty()) {
+                engine.playInputScript(options_.inputScript);
+            }
+        } catch (const std::exception& error) {
+            Log::error(error.what());
+            engine::prefs::Prefs::install(nullptr);
+            return 2;
+        }
+        std::string scene =
+            options_.scene.empty() ? scenes.scenePathByBuildIndex(0) : options_.scene;
+        if (scene.empty()) {
+            Log::error("no scene to play: {} lists none",
+                       (options_.assetsDir / "BuildScenes.json").string());
+            engine::prefs::Prefs::install(nullptr);
+            return 2;
+        }
+        engine::core::StartupHooks::runPending();
+        auto load = scenes.loadSceneAsync(scene);
+        long long frame = 0;
+        while (!device::Application::quitRequested() &&
+               (!options_.frames || frame < *options_.frames)) {
+            engine.runFrame();
+            ++frame;
+            if (load->isDone() && load->failed()) {
+                exitCode = 1;
+                break;
+            }
+        }
+        fmt::print("played {} frames ({:.2f} s of game time) of scene '{}'\n", frame,
+                   engine::time::Time::time(), scene);
+        device::Application::notifyQuitting();
+    }
+    store.save();
+    engine::prefs::Prefs::install(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// What the command line asked the game to do.
+struct RunOptions {
+    std::string scene;                 // empty: the first scene of the build list
+    std::optional<long long> frames;   // none: until the game quits
+    double step = 1.0 / 60.0;          // fixed frame step, seconds
+    std::uint32_t seed = 0x5EED1234u;  // seed of the shared random source
+    std::filesystem::path dataDir;     // empty: the platform's persistent data folder
+    std::filesystem::path assetsDir;   // empty: found next to the executable or here
+    std::filesystem::path inputScript; // empty: no scripted input
+};

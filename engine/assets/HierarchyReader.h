@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/core/ObjectId.h"
+#include "engine/reflect/DeserializationContext.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::core {
+class Component;
+class Scene;
+class SceneObject;
+class Transform;
+} // namespace engine::core
+
+namespace engine::reflect {
+class TypeInfo;
+}
+
+namespace engine::assets {
+
+class AssetDatabase;
+
+// Builds scene objects from their description in a scene or template file:
+//
+//   {"id": "player", "name": "Player", "active": true, "layer": 0, "tag": "Player",
+//    "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],      (local, euler)
+//    "components": [{"type": "Climber", "id": "climber", "enabled": true,
+//                    "fields": {"speed": 2, "ladder": {"ref": "ladder"},
+//                               "spacing": {"asset": "Settings/StepSpacing"}}}],
+//    "children": [ ... ]}
+//
+// References: {"ref": id} names an object or component of the same file (an object id where a
+// component is expected means that object's first component of the expected class);
+// {"asset": name} names a data asset or template; null is none. Objects are all created
+// before any field is read, so references may point forward. Any error throws AssetError with
+// the file and JSON path; the caller runs the build inside a construction batch and abandons it
+// on error, so nothing half-built survives.
+class HierarchyReader : private reflect::DeserializationContext {
+public:
+    HierarchyReader(AssetDatabase& database, std::string file);
+
+    // Builds every object of `objects` (a JSON array found at `arrayKey` of the document) at
+    // the root of `scene`, or under `parent`. Returns the new roots in order.
+    std::vector<core::SceneObject*> build(const nlohmann::json& document, std::string_view arrayKey,
+                                          core::Scene* scene, core::Transform* parent);
+
+private:
+    struct Segment {
+        std::string key;
+        std::size_t index = 0;
+        bool isIndex = false;
+    };
+    struct PendingFields {
+        core::Component* component;
+        const reflect::TypeInfo* type;
+        const nlohmann::json* fields;
+        std::vector<Segment> path; // from the document root to "fields"
+    };
+    // Keeps `where_` and the reader's JSON path in step while walking the document.
+    class Step {
+    public:
+        Step(HierarchyReader& reader, std::string_view key);
+        Step(HierarchyReader& reader, std::size_t index);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        HierarchyReader& reader_;
+    };
+
+    core::SceneObject& createObject(const nlohmann::json& description, core::Scene* scene,
+                                    core::Transform* parent);
+    void createComponent(core::SceneObject& object, const nlohmann::json& description);
+    void applyTransform(core::SceneObject& object, const nlohmann::json& description);
+    void registerId(const nlohmann::json& description, core::ObjectId id);
+    void readFields(const PendingFields& pending);
+
+    core::ObjectId readRef(const nlohmann::json& in, const reflect::TypeInfo& expected) override;
+    core::ObjectId resolveLocal(const std::string& id, const reflect::TypeInfo& expected);
+    core::ObjectId resolveAsset(const std::string& name, const reflect::TypeInfo& expected);
+
+    [[noreturn]] void failHere(const std::string& reason);
+    template <class T>
+    T require(const nlohmann::json& object, const char* key, const char* what);
+
+    AssetDatabase& database_;
+    std::string file_;
+    std::unordered_map<std::string, core::ObjectId> ids_;
+    std::vector<PendingFields> pending_;
+    std::vector<Segment> where_;
+};
+
+} // namespace engine::assets

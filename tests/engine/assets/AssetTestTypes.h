@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/DataAsset.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/Reflected.h"
+
+#include <string>
+#include <vector>
+
+// Small registered classes the asset tests build from files.
+namespace assettest {
+
+inline std::vector<std::string> g_created;
+
+struct Spacing : engine::core::DataAsset {
+    CLIMB_REFLECTED(Spacing);
+    float value = 1.0f;
+    engine::core::Ref<Spacing> other;
+};
+
+struct Step : engine::core::Component {
+    CLIMB_REFLECTED(Step);
+    int index = 0;
+    std::string label;
+    engine::core::Ref<Step> next;
+    engine::core::Ref<Spacing> spacing;
+    engine::core::Ref<engine::core::Transform> side;
+    engine::core::Ref<engine::core::SceneObject> outside;
+
+protected:
+    void onCreate() override { g_created.push_back("Step:" + label); }
+};
+
+struct Ladder : engine::core::Component {
+    CLIMB_REFLECTED(Ladder);
+    static constexpr int kExecutionOrder = -1000;
+    engine::core::Ref<Step> stepTemplate;
+    std::vector<engine::core::Ref<Step>> steps;
+
+protected:
+    void onCreate() override { g_created.push_back("Ladder"); }
+};
+
+void registerTypes();
+
+} // namespace assettest
