@@ -6,7 +6,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
@@ -21,8 +20,8 @@ CLIMB_REFLECT_EXTERNAL(RenderMode) {
 
 CLIMB_REFLECT(Canvas) {
     type.name("engine.ui.Canvas");
-    reflectComponentBase(type);
-    type.property("renderMode", &Canvas::renderMode, &Canvas::setRenderMode)
+    type.base<core::Component>()
+        .property("renderMode", &Canvas::renderMode, &Canvas::setRenderMode)
         .property("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder)
         .property("overrideSorting", &Canvas::overrideSorting, &Canvas::setOverrideSorting)
         .property("scaleFactor", &Canvas::scaleFactor, &Canvas::setScaleFactor);
@@ -122,7 +121,6 @@ void Canvas::fitToScreen() {
     if (!near(rt->localScale(), scale)) {
         rt->setLocalScale(scale);
     }
-    rt->refresh();
 }
 
 } // namespace engine::ui

@@ -2,14 +2,13 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
 CLIMB_REFLECT(CanvasGroup) {
     type.name("engine.ui.CanvasGroup");
-    reflectComponentBase(type);
-    type.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
+    type.base<core::Component>()
+        .property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
         .property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
         .property("blocksRaycasts", &CanvasGroup::blocksRaycasts,
                   &CanvasGroup::setBlocksRaycasts)

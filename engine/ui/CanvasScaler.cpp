@@ -2,7 +2,6 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +33,8 @@ CLIMB_REFLECT_EXTERNAL(PhysicalUnit) {
 
 CLIMB_REFLECT(CanvasScaler) {
     type.name("engine.ui.CanvasScaler");
-    reflectComponentBase(type);
-    type.field("uiScaleMode", &CanvasScaler::uiScaleMode)
+    type.base<core::Component>()
+        .field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .field("scaleFactor", &CanvasScaler::scaleFactor)
         .field("referenceResolution", &CanvasScaler::referenceResolution)
         .field("screenMatchMode", &CanvasScaler::screenMatchMode)

@@ -1,7 +1,6 @@
 #include "engine/ui/ColorBlock.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 

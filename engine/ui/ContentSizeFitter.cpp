@@ -2,7 +2,6 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/LayoutUtility.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
@@ -15,8 +14,8 @@ CLIMB_REFLECT_EXTERNAL(FitMode) {
 
 CLIMB_REFLECT(ContentSizeFitter) {
     type.name("engine.ui.ContentSizeFitter");
-    reflectComponentBase(type);
-    type.field("horizontalFit", &ContentSizeFitter::horizontalFit)
+    type.base<core::Component>()
+        .field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 

@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DropdownListEntry.h"
 #include "engine/ui/GraphicRaycaster.h"

@@ -4,7 +4,6 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -14,9 +13,7 @@ namespace engine::ui {
 
 CLIMB_REFLECT(EventSystem) {
     type.name("engine.ui.EventSystem");
-    reflectComponentBase(type);
-    type.field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
-        .executionOrder(EventSystem::kExecutionOrder);
+    type.base<core::Component>().field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 
 namespace {
@@ -220,7 +217,6 @@ void EventSystem::processTouch(Pointer& pointer, const input::Touch& touch) {
         PointerEventData data = eventData(pointer);
         release(pointer, data, touch.phase == input::TouchPhase::Cancelled);
         // Still reported as over (or not) for the rest of this frame; freed next frame.
-        pointer.seen = true;
         pointer.press.reset();
         pointer.drag.reset();
         pointer.dragging = false;

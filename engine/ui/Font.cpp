@@ -1,12 +1,12 @@
 #include "engine/ui/Font.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
 CLIMB_REFLECT(Font) {
-    type.name("engine.ui.Font").field("file", &Font::file);
+    type.name("engine.ui.Font")
+        .base<core::DataAsset>().field("file", &Font::file);
 }
 
 std::string_view Font::key() const {

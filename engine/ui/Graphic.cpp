@@ -4,14 +4,13 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
 CLIMB_REFLECT(Graphic) {
     type.name("engine.ui.Graphic");
-    reflectComponentBase(type);
-    type.property("color", &Graphic::color, &Graphic::setColor)
+    type.base<core::Component>()
+        .property("color", &Graphic::color, &Graphic::setColor)
         .property("raycastTarget", &Graphic::raycastTarget, &Graphic::setRaycastTarget);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ui/GridLayoutGroup.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 #include <algorithm>
 #include <climits>

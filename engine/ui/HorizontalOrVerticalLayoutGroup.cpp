@@ -2,7 +2,6 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/ui/LayoutUtility.h"
 
 #include <algorithm>

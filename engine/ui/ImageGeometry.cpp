@@ -193,8 +193,13 @@ void ImageGeometry::radialFill(const Rect& rect, const Rect& uv, FillMethod meth
             inside[static_cast<std::size_t>(insideCount++)] = {along, corner};
         }
     }
-    std::sort(inside.begin(), inside.begin() + insideCount,
-              [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (int i = 1; i < insideCount; ++i) { // at most four: insertion sort
+        for (int j = i; j > 0 && inside[static_cast<std::size_t>(j)].first <
+                                     inside[static_cast<std::size_t>(j - 1)].first;
+             --j) {
+            std::swap(inside[static_cast<std::size_t>(j)], inside[static_cast<std::size_t>(j - 1)]);
+        }
+    }
     for (int i = 0; i < insideCount; ++i) {
         push(inside[static_cast<std::size_t>(i)].second);
     }

@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontMetrics.h"

@@ -1,14 +1,13 @@
 #include "engine/ui/LayoutElement.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
 CLIMB_REFLECT(LayoutElement) {
     type.name("engine.ui.LayoutElement");
-    reflectComponentBase(type);
-    type.field("ignoreLayout", &LayoutElement::ignoreLayout)
+    type.base<core::Component>()
+        .field("ignoreLayout", &LayoutElement::ignoreLayout)
         .field("minWidth", &LayoutElement::minWidthValue)
         .field("minHeight", &LayoutElement::minHeightValue)
         .field("preferredWidth", &LayoutElement::preferredWidthValue)

@@ -3,14 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/LayoutUtility.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
 CLIMB_REFLECT(LayoutGroup) {
     type.name("engine.ui.LayoutGroup");
-    reflectComponentBase(type);
-    type.field("padding", &LayoutGroup::padding)
+    type.base<core::Component>()
+        .field("padding", &LayoutGroup::padding)
         .field("childAlignment", &LayoutGroup::childAlignment);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
@@ -23,8 +22,8 @@ Vector2 xy(const Vector3& v) {
 
 CLIMB_REFLECT(RectTransform) {
     type.name("engine.ui.RectTransform");
-    reflectTransformBase(type);
-    type.property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
+    type.base<core::Transform>()
+        .property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
         .property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
         .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
         .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)

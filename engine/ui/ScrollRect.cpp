@@ -4,7 +4,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UiReflection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +19,8 @@ CLIMB_REFLECT_EXTERNAL(MovementType) {
 
 CLIMB_REFLECT(ScrollRect) {
     type.name("engine.ui.ScrollRect");
-    reflectComponentBase(type);
-    type.field("content", &ScrollRect::content)
+    type.base<core::Component>()
+        .field("content", &ScrollRect::content)
         .field("viewport", &ScrollRect::viewport)
         .field("horizontal", &ScrollRect::horizontal)
         .field("vertical", &ScrollRect::vertical)

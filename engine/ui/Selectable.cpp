@@ -4,7 +4,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
@@ -16,8 +15,8 @@ CLIMB_REFLECT_EXTERNAL(SelectableTransition) {
 
 CLIMB_REFLECT(Selectable) {
     type.name("engine.ui.Selectable");
-    reflectComponentBase(type);
-    type.property("interactable", &Selectable::interactable, &Selectable::setInteractable)
+    type.base<core::Component>()
+        .property("interactable", &Selectable::interactable, &Selectable::setInteractable)
         .field("targetGraphic", &Selectable::targetGraphic)
         .field("transition", &Selectable::transition)
         .field("colors", &Selectable::colors);

@@ -1,8 +1,8 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 

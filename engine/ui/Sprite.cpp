@@ -1,27 +1,14 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
-namespace {
-
-math::Vector4 rectAsVector(const Sprite& sprite) {
-    return {sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height};
-}
-
-void setRectFromVector(Sprite& sprite, math::Vector4 v) {
-    sprite.rect = {v.x, v.y, v.z, v.w};
-}
-
-} // namespace
-
 CLIMB_REFLECT(Sprite) {
     type.name("engine.ui.Sprite")
+        .base<core::DataAsset>()
         .field("texture", &Sprite::texture)
-        // x, y, width, height
-        .property("rect", &rectAsVector, &setRectFromVector)
+        .field("rect", &Sprite::rect)
         .field("textureSize", &Sprite::textureSize)
         .field("border", &Sprite::border);
 }

@@ -1,12 +1,12 @@
 #include "engine/ui/SpriteSet.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 
 namespace engine::ui {
 
 CLIMB_REFLECT(SpriteSet) {
-    type.name("engine.ui.SpriteSet").field("sprites", &SpriteSet::sprites);
+    type.name("engine.ui.SpriteSet")
+        .base<core::DataAsset>().field("sprites", &SpriteSet::sprites);
 }
 
 const Sprite* SpriteSet::find(int index) const {

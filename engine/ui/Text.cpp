@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshBuilder.h"

@@ -1,7 +1,6 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/reflect/Reflect.h"
-#include "engine/ui/UiReflection.h"
 #include "engine/ui/ToggleGroup.h"
 
 namespace engine::ui {

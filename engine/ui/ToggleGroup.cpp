@@ -2,7 +2,6 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiReflection.h"
 
 #include <algorithm>
 
@@ -10,8 +9,8 @@ namespace engine::ui {
 
 CLIMB_REFLECT(ToggleGroup) {
     type.name("engine.ui.ToggleGroup");
-    reflectComponentBase(type);
-    type.field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    type.base<core::Component>()
+        .field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
 }
 
 void ToggleGroup::registerToggle(Toggle& toggle) {
