@@ -109,13 +109,13 @@ void TextLayout::add(PlacedGlyph glyph, const TextLayoutSettings& settings) {
         if (breakAfter_ >= static_cast<std::int64_t>(lineStart_)) {
             // Move the word after the last blank to a new line.
             const auto next = static_cast<std::uint32_t>(breakAfter_ + 1);
-            endLine(next);
+            const float lineEnd = x_;
             const float shift = next < count ? glyphs_[next].pen.x : x_;
+            endLine(next);
             for (std::uint32_t k = next; k < count; ++k) {
                 glyphs_[k].pen.x -= shift;
             }
-            x_ -= shift;
-            lineStart_ = next;
+            x_ = lineEnd - shift;
         } else {
             endLine(count);
         }
@@ -202,7 +202,7 @@ void TextLayout::arrange(const TextLayoutSettings& settings) {
     }
     const TextLine& last = lines_.back();
     if (last.count == 0) {
-        endPen_ = {(settings.width - 0.0f) * fractions.x, last.baseline};
+        endPen_ = {settings.width * fractions.x, last.baseline};
     } else {
         const PlacedGlyph& glyph = glyphs_[last.first + last.count - 1];
         endPen_ = {glyph.pen.x + glyph.advance, last.baseline};
