@@ -299,7 +299,8 @@ void EventSystem::release(Pointer& pointer, PointerEventData& data, bool cancell
 void EventSystem::updateMouse() {
     const input::InputState& state = input::Input::state();
     if (!mouseSeen_) {
-        mouseSeen_ = state.mouseDelta().sqrMagnitude() > 0.0f || state.mouseButton(0) ||
+        mouseSeen_ = state.mouseDelta().sqrMagnitude() > 0.0f ||
+                     state.mousePosition() != math::Vector2::zero || state.mouseButton(0) ||
                      state.mouseButton(1) || state.mouseButton(2);
     }
     if (!mouseSeen_) {
