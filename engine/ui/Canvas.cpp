@@ -83,6 +83,8 @@ void Canvas::onEnable() {
         return;
     }
     enableSequence_ = UiSystem::instance().addCanvas(*this);
+    // Sizes read before the first layout pass already see the screen.
+    fitToScreen();
 }
 
 void Canvas::onDisable() {
