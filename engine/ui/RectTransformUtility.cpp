@@ -46,9 +46,10 @@ bool RectTransformUtility::screenPointToWorldPointInRectangle(const RectTransfor
         origin = inverse.multiplyPoint({x, y, -1.0f});
         direction = inverse.multiplyPoint({x, y, 1.0f}) - origin;
     }
+    direction = direction.normalized();
     const Vector3 normal = rect.transformDirection({0.0f, 0.0f, 1.0f});
     const float facing = Vector3::dot(direction, normal);
-    if (std::fabs(facing) < 1e-8f) {
+    if (std::fabs(facing) < 1e-5f) {
         return false;
     }
     const float t = Vector3::dot(rect.position() - origin, normal) / facing;
