@@ -34,6 +34,13 @@ float spriteAspect(const TextLayoutSettings& settings, const TextRun& run) {
 
 void TextLayout::build(std::span<const TextRun> runs, const TextLayoutSettings& settings,
                        const FontMetrics& metrics) {
+    if (glyphs_.capacity() == 0) {
+        // Room for short labels whose content changes (counters, distances) from the start.
+        glyphs_.reserve(kInitialGlyphs);
+        lines_.reserve(4);
+        open_.reserve(4);
+        runMetrics_.reserve(4);
+    }
     glyphs_.clear();
     lines_.clear();
     runMetrics_.clear();

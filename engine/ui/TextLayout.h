@@ -63,6 +63,8 @@ struct TextLine {
 // box. Reuses its buffers.
 class TextLayout {
 public:
+    static constexpr std::size_t kInitialGlyphs = 16;
+
     void build(std::span<const TextRun> runs, const TextLayoutSettings& settings,
                const FontMetrics& metrics);
 
