@@ -53,7 +53,9 @@ RectTransform* Canvas::rectTransform() const {
 
 Canvas* Canvas::parentCanvas() const {
     for (core::Transform* t = transform().parent(); t; t = t->parent()) {
-        if (auto* canvas = t->sceneObject().getComponent<Canvas>(); canvas && canvas->enabled()) {
+        const RectTransform* rect = RectTransform::of(*t);
+        Canvas* canvas = rect ? rect->parts().canvas : t->sceneObject().getComponent<Canvas>();
+        if (canvas && canvas->enabled()) {
             return canvas;
         }
     }
@@ -117,7 +119,9 @@ void Canvas::fitToScreen() {
     math::Vector3 scale{s, s, s};
     if (core::Transform* p = rt->parent()) {
         const math::Vector3 parentScale = p->lossyScale();
-        auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        auto divide = [](float a, float b) {
+            return b != 0.0f ? a / b : a;
+        };
         scale = {divide(s, parentScale.x), divide(s, parentScale.y), divide(s, parentScale.z)};
     }
     if (!near(rt->localScale(), scale)) {

@@ -10,8 +10,7 @@ CLIMB_REFLECT(CanvasGroup) {
     type.base<core::Component>()
         .property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
         .property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
-        .property("blocksRaycasts", &CanvasGroup::blocksRaycasts,
-                  &CanvasGroup::setBlocksRaycasts)
+        .property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts)
         .property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups,
                   &CanvasGroup::setIgnoreParentGroups);
 }

@@ -62,10 +62,9 @@ void Dropdown::set(int value, bool notify) {
 }
 
 void Dropdown::refreshShownValue() {
-    const DropdownOption* option =
-        value_ >= 0 && static_cast<std::size_t>(value_) < options.size()
-            ? &options[static_cast<std::size_t>(value_)]
-            : nullptr;
+    const DropdownOption* option = value_ >= 0 && static_cast<std::size_t>(value_) < options.size()
+                                       ? &options[static_cast<std::size_t>(value_)]
+                                       : nullptr;
     if (Text* caption = captionText.get()) {
         caption->setText(option ? option->text : std::string());
     }

@@ -4,6 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParts.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -23,14 +25,25 @@ std::vector<EventSystem*>& enabledSystems() {
     return systems;
 }
 
+// The event handlers among an object's components.
+const UiParts& handlersOf(const core::SceneObject& object, UiParts& scratch) {
+    if (const RectTransform* rect = RectTransform::of(object.transform())) {
+        return rect->parts();
+    }
+    scratch.update(object);
+    return scratch;
+}
+
 // The first enabled component handling `event`, from `start` up to the root.
 core::Component* findHandler(core::SceneObject* start, unsigned event) {
+    UiParts scratch;
     for (core::Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
-        for (core::Component* component : t->sceneObject().components()) {
-            auto* handler = dynamic_cast<UiEventHandler*>(component);
-            if (handler && (handler->handledUiEvents() & event) != 0 &&
-                component->isActiveAndEnabled()) {
-                return component;
+        const UiParts& parts = handlersOf(t->sceneObject(), scratch);
+        for (int i = 0; i < parts.handlerCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if ((parts.handlerInterfaces[k]->handledUiEvents() & event) != 0 &&
+                parts.handlers[k]->isActiveAndEnabled()) {
+                return parts.handlers[k];
             }
         }
     }
@@ -56,11 +69,13 @@ void sendToObject(core::SceneObject* object, unsigned event, Fn&& fn) {
     if (object == nullptr) {
         return;
     }
-    for (core::Component* component : object->components()) {
-        auto* handler = dynamic_cast<UiEventHandler*>(component);
-        if (handler && (handler->handledUiEvents() & event) != 0 &&
-            component->isActiveAndEnabled()) {
-            fn(*handler);
+    UiParts scratch;
+    const UiParts parts = handlersOf(*object, scratch); // a copy: handlers may change the object
+    for (int i = 0; i < parts.handlerCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if ((parts.handlerInterfaces[k]->handledUiEvents() & event) != 0 &&
+            parts.handlers[k]->isActiveAndEnabled()) {
+            fn(*parts.handlerInterfaces[k]);
         }
     }
 }

@@ -5,8 +5,7 @@
 namespace engine::ui {
 
 CLIMB_REFLECT(Font) {
-    type.name("engine.ui.Font")
-        .base<core::DataAsset>().field("file", &Font::file);
+    type.name("engine.ui.Font").base<core::DataAsset>().field("file", &Font::file);
 }
 
 std::string_view Font::key() const {

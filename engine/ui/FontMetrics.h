@@ -35,8 +35,7 @@ public:
     // Baseline-to-baseline distance of consecutive lines at line spacing 1.
     virtual float lineHeight(std::string_view font, float size) const = 0;
     // Extra pen movement between two characters (usually negative); 0 by default.
-    virtual float kerning(std::string_view font, char32_t left, char32_t right,
-                          float size) const;
+    virtual float kerning(std::string_view font, char32_t left, char32_t right, float size) const;
 
     // The installed metrics, or the approximate ones.
     static const FontMetrics& current();

@@ -20,7 +20,9 @@ RectTransform* Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
     for (core::Transform* t = &transform(); t; t = t->parent()) {
-        if (auto* c = t->sceneObject().getComponent<Canvas>(); c && c->enabled()) {
+        const RectTransform* rect = RectTransform::of(*t);
+        Canvas* c = rect ? rect->parts().canvas : t->sceneObject().getComponent<Canvas>();
+        if (c && c->enabled()) {
             return c;
         }
     }

@@ -13,17 +13,15 @@ CLIMB_REFLECT(HorizontalOrVerticalLayoutGroup) {
         .base<LayoutGroup>()
         .field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
         .field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
-        .field("childForceExpandHeight",
-               &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+        .field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
         .field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
         .field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
         .field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
 }
 
 void HorizontalOrVerticalLayoutGroup::childSizes(const RectTransform& child, int axis,
-                                                 bool controlSize, bool forceExpand,
-                                                 float& min, float& preferred,
-                                                 float& flexible) const {
+                                                 bool controlSize, bool forceExpand, float& min,
+                                                 float& preferred, float& flexible) const {
     const Axis a = axis == 0 ? Axis::Horizontal : Axis::Vertical;
     if (controlSize) {
         min = LayoutUtility::minSize(child, a);
@@ -93,8 +91,8 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis, bool vertic
             float preferred = 0.0f;
             float flexible = 0.0f;
             childSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);
-            const float required = std::clamp(inner, min, flexible > 0.0f ? std::max(min, size)
-                                                                          : std::max(min, preferred));
+            const float required = std::clamp(
+                inner, min, flexible > 0.0f ? std::max(min, size) : std::max(min, preferred));
             const float start = startOffset(axis, required);
             if (controlSize) {
                 setChildAlongAxis(*child, axis, start, required);
@@ -112,8 +110,8 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis, bool vertic
     const float surplus = size - totalPreferred(axis);
     if (surplus > 0.0f) {
         if (totalFlexible(axis) == 0.0f) {
-            const float inner = totalPreferred(axis) -
-                                (axis == 0 ? padding.horizontal() : padding.vertical());
+            const float inner =
+                totalPreferred(axis) - (axis == 0 ? padding.horizontal() : padding.vertical());
             pos = startOffset(axis, inner);
         } else {
             flexibleShare = surplus / totalFlexible(axis);
@@ -131,7 +129,8 @@ void HorizontalOrVerticalLayoutGroup::setChildrenAlongAxis(int axis, bool vertic
         float preferred = 0.0f;
         float flexible = 0.0f;
         childSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);
-        const float childSize = math::lerp(min, preferred, minToPreferred) + flexible * flexibleShare;
+        const float childSize =
+            math::lerp(min, preferred, minToPreferred) + flexible * flexibleShare;
         if (controlSize) {
             setChildAlongAxis(*child, axis, pos, childSize);
         } else {

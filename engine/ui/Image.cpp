@@ -71,16 +71,15 @@ void Image::populate(UiMeshBuilder& builder) const {
     const std::string_view texture = s ? std::string_view(s->texture) : std::string_view();
     const math::Rect uv = s ? s->uvRect() : math::Rect{0.0f, 0.0f, 1.0f, 1.0f};
     math::Rect r = rt->rect();
-    const bool sliced = (type_ == ImageType::Sliced || type_ == ImageType::Tiled) && s &&
-                        s->hasBorder();
+    const bool sliced =
+        (type_ == ImageType::Sliced || type_ == ImageType::Tiled) && s && s->hasBorder();
     if (preserveAspect_ && s && !sliced) {
         r = ImageGeometry::preserveAspect(r, s->size(), rt->pivot());
     }
 
     if (sliced) {
         std::array<UiQuad, 9> quads;
-        const int count =
-            ImageGeometry::sliced(r, uv, s->border, s->size(), fillCenter_, quads);
+        const int count = ImageGeometry::sliced(r, uv, s->border, s->size(), fillCenter_, quads);
         for (int i = 0; i < count; ++i) {
             const UiQuad& q = quads[static_cast<std::size_t>(i)];
             builder.quad(q.positions, q.uvs, color(), texture);
@@ -95,11 +94,11 @@ void Image::populate(UiMeshBuilder& builder) const {
             }
         } else {
             UiFan fan;
-            ImageGeometry::radialFill(r, uv, fillMethod_, fillOrigin_, fillAmount_,
-                                      fillClockwise_, fan);
+            ImageGeometry::radialFill(r, uv, fillMethod_, fillOrigin_, fillAmount_, fillClockwise_,
+                                      fan);
             const auto n = static_cast<std::size_t>(fan.count);
-            builder.fan(std::span(fan.positions.data(), n), std::span(fan.uvs.data(), n),
-                        color(), texture);
+            builder.fan(std::span(fan.positions.data(), n), std::span(fan.uvs.data(), n), color(),
+                        texture);
         }
         return;
     }

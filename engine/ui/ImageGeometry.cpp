@@ -106,13 +106,14 @@ UiQuad ImageGeometry::quad(const Rect& rect, const Rect& uv) {
              {rect.xMin(), rect.yMax()},
              {rect.xMax(), rect.yMax()},
              {rect.xMax(), rect.yMin()}},
-            {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()},
+            {{uv.xMin(), uv.yMin()},
+             {uv.xMin(), uv.yMax()},
+             {uv.xMax(), uv.yMax()},
              {uv.xMax(), uv.yMin()}}};
 }
 
 Rect ImageGeometry::preserveAspect(const Rect& rect, Vector2 spriteSize, Vector2 pivot) {
-    if (spriteSize.x <= 0.0f || spriteSize.y <= 0.0f || rect.width <= 0.0f ||
-        rect.height <= 0.0f) {
+    if (spriteSize.x <= 0.0f || spriteSize.y <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) {
         return rect;
     }
     const float spriteRatio = spriteSize.x / spriteSize.y;

@@ -40,9 +40,7 @@ protected:
     RectTransform* rect() const { return RectTransform::of(transform()); }
     void setLayoutInputForAxis(float min, float preferred, float flexible, int axis);
     float totalMin(int axis) const { return totalMin_[static_cast<std::size_t>(axis)]; }
-    float totalPreferred(int axis) const {
-        return totalPreferred_[static_cast<std::size_t>(axis)];
-    }
+    float totalPreferred(int axis) const { return totalPreferred_[static_cast<std::size_t>(axis)]; }
     float totalFlexible(int axis) const { return totalFlexible_[static_cast<std::size_t>(axis)]; }
     // Where content `requiredSpace` long starts along an axis (from the left or top edge),
     // aligned by childAlignment inside the padding.

@@ -11,17 +11,15 @@ namespace engine::ui {
 namespace {
 
 bool hasActiveGroup(const core::Transform& t) {
-    for (core::Component* component : t.sceneObject().components()) {
-        if (auto* group = dynamic_cast<LayoutGroup*>(component); group && group->isLayoutActive()) {
-            return true;
-        }
-    }
-    return false;
+    const RectTransform* rect = RectTransform::of(t);
+    const LayoutGroup* group = rect ? rect->parts().layoutGroup : nullptr;
+    return group && group->isLayoutActive();
 }
 
-bool hasActiveController(const core::Transform& t) {
-    for (core::Component* component : t.sceneObject().components()) {
-        if (auto* c = dynamic_cast<LayoutController*>(component); c && c->isLayoutActive()) {
+bool hasActiveController(const RectTransform& rect) {
+    const UiParts& parts = rect.parts();
+    for (int i = 0; i < parts.controllerCount; ++i) {
+        if (parts.controllers[static_cast<std::size_t>(i)]->isLayoutActive()) {
             return true;
         }
     }
@@ -39,9 +37,10 @@ void calculate(RectTransform& rect, int axis) {
             }
         }
     }
-    for (core::Component* component : rect.sceneObject().components()) {
-        auto* source = dynamic_cast<LayoutSource*>(component);
-        if (source == nullptr || !source->isLayoutActive()) {
+    const UiParts& parts = rect.parts();
+    for (int i = 0; i < parts.sourceCount; ++i) {
+        LayoutSource* source = parts.sources[static_cast<std::size_t>(i)];
+        if (!source->isLayoutActive()) {
             continue;
         }
         if (axis == 0) {
@@ -56,10 +55,11 @@ void control(RectTransform& rect, int axis) {
     if (!rect.sceneObject().activeInHierarchy() || !hasActiveController(rect)) {
         return; // deeper controllers are roots of their own
     }
+    const UiParts& parts = rect.parts();
     for (int selfFirst = 1; selfFirst >= 0; --selfFirst) {
-        for (core::Component* component : rect.sceneObject().components()) {
-            auto* controller = dynamic_cast<LayoutController*>(component);
-            if (controller == nullptr || !controller->isLayoutActive() ||
+        for (int i = 0; i < parts.controllerCount; ++i) {
+            LayoutController* controller = parts.controllers[static_cast<std::size_t>(i)];
+            if (!controller->isLayoutActive() ||
                 controller->isSelfController() != (selfFirst == 1)) {
                 continue;
             }

@@ -15,9 +15,10 @@ template <class Getter>
 float property(const RectTransform& rect, Getter getter) {
     float best = 0.0f;
     int bestPriority = INT_MIN;
-    for (core::Component* component : rect.sceneObject().components()) {
-        const auto* source = dynamic_cast<const LayoutSource*>(component);
-        if (source == nullptr || !source->isLayoutActive()) {
+    const UiParts& parts = rect.parts();
+    for (int i = 0; i < parts.sourceCount; ++i) {
+        const LayoutSource* source = parts.sources[static_cast<std::size_t>(i)];
+        if (!source->isLayoutActive()) {
             continue;
         }
         const float value = getter(*source);
@@ -58,7 +59,7 @@ float LayoutUtility::flexibleSize(const RectTransform& rect, Axis axis) {
 }
 
 bool LayoutUtility::ignoresLayout(const RectTransform& rect) {
-    const auto* element = rect.sceneObject().getComponent<LayoutElement>();
+    const auto* element = rect.parts().layoutElement;
     return element && element->isActiveAndEnabled() && element->ignoreLayout;
 }
 

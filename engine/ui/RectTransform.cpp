@@ -1,6 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
+
+#include <typeinfo>
 
 namespace engine::ui {
 
@@ -31,12 +34,21 @@ CLIMB_REFLECT(RectTransform) {
                   &RectTransform::setAnchoredPosition);
 }
 
+// The class is final, so comparing the dynamic type is enough (and much cheaper than a cast).
 RectTransform* RectTransform::of(core::Transform& transform) {
-    return dynamic_cast<RectTransform*>(&transform);
+    return typeid(transform) == typeid(RectTransform) ? static_cast<RectTransform*>(&transform)
+                                                      : nullptr;
 }
 
 const RectTransform* RectTransform::of(const core::Transform& transform) {
-    return dynamic_cast<const RectTransform*>(&transform);
+    return typeid(transform) == typeid(RectTransform)
+               ? static_cast<const RectTransform*>(&transform)
+               : nullptr;
+}
+
+const UiParts& RectTransform::parts() const {
+    parts_.update(sceneObject());
+    return parts_;
 }
 
 Rect RectTransform::parentRect() const {
@@ -169,8 +181,8 @@ void RectTransform::setOffsetMin(Vector2 value) {
     const Vector2 shift = value - offsetMin();
     const Vector2 anchored = anchoredPosition();
     setSizeDelta(sizeDelta_ - shift);
-    setAnchoredPosition({anchored.x + shift.x * (1.0f - pivot_.x),
-                         anchored.y + shift.y * (1.0f - pivot_.y)});
+    setAnchoredPosition(
+        {anchored.x + shift.x * (1.0f - pivot_.x), anchored.y + shift.y * (1.0f - pivot_.y)});
 }
 
 void RectTransform::setOffsetMax(Vector2 value) {

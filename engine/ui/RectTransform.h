@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Reflected.h"
+#include "engine/ui/UiParts.h"
 
 #include <array>
 
@@ -29,7 +30,7 @@ enum class RectEdge { Left, Right, Top, Bottom };
 // reparenting through Transform::setParent the local position is corrected by the next call of
 // a setter, refresh(), or the layout pass the UI runs every frame; RectTransform::setParent does
 // it at once (keeping the anchored position unless the world pose is kept).
-class RectTransform : public core::Transform {
+class RectTransform final : public core::Transform {
 public:
     CLIMB_REFLECTED(RectTransform);
 
@@ -86,6 +87,9 @@ public:
     static RectTransform* of(core::Transform& transform);
     static const RectTransform* of(const core::Transform& transform);
 
+    // The UI components on this object (cached until its component list changes).
+    const UiParts& parts() const;
+
 private:
     Vector2 anchorReference(const Rect& parent) const;
     // Places this rectangle in its parent; adopts moves made through the plain Transform API.
@@ -100,6 +104,7 @@ private:
     Vector2 anchoredPosition_;
     // The local position this class last wrote; anything else was written from outside.
     Vector2 appliedLocal_;
+    mutable UiParts parts_;
 };
 
 } // namespace engine::ui

@@ -78,8 +78,7 @@ bool RectTransformUtility::rectangleContainsScreenPoint(const RectTransform& rec
         return false;
     }
     const Rect r = rect.rect();
-    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() &&
-           local.y <= r.yMax();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
 } // namespace engine::ui

@@ -19,8 +19,7 @@ public:
     static math::Vector2 worldToScreenPoint(const math::Matrix4x4* viewProjection,
                                             const math::Vector3& world);
     static math::Vector2 worldToScreenPoint(const math::Matrix4x4* viewProjection,
-                                            const math::Vector3& world,
-                                            const math::Rect& viewport);
+                                            const math::Vector3& world, const math::Rect& viewport);
 
     // The point of the rectangle's plane under a screen point; false when the view ray runs
     // parallel to the plane.

@@ -38,8 +38,8 @@ std::string_view trim(std::string_view s) {
 
 std::string_view unquote(std::string_view s) {
     s = trim(s);
-    if (s.size() >= 2 && ((s.front() == '"' && s.back() == '"') ||
-                          (s.front() == '\'' && s.back() == '\''))) {
+    if (s.size() >= 2 &&
+        ((s.front() == '"' && s.back() == '"') || (s.front() == '\'' && s.back() == '\''))) {
         s = s.substr(1, s.size() - 2);
     }
     return s;
@@ -155,9 +155,8 @@ std::optional<Tag> parseSprite(std::string_view body) {
     if (!rest.empty() && rest.front() == '=') {
         // <sprite=N> or <sprite="asset" name=...>
         const std::size_t space = rest.find(' ');
-        const std::string_view first = rest.substr(1, space == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : space - 1);
+        const std::string_view first =
+            rest.substr(1, space == std::string_view::npos ? std::string_view::npos : space - 1);
         if (auto index = parseInt(unquote(first))) {
             tag.spriteIndex = *index;
         }
@@ -345,13 +344,13 @@ std::optional<Color> namedColor(std::string_view name) {
         std::uint32_t rgb;
     };
     static constexpr std::array<Named, 24> kColors{{
-        {"black", 0x000000}, {"white", 0xffffff},     {"red", 0xff0000},
-        {"green", 0x008000}, {"blue", 0x0000ff},      {"yellow", 0xffff00},
-        {"cyan", 0x00ffff},  {"magenta", 0xff00ff},   {"orange", 0xffa500},
-        {"purple", 0x800080}, {"grey", 0x808080},     {"gray", 0x808080},
-        {"brown", 0xa52a2a}, {"lime", 0x00ff00},      {"navy", 0x000080},
-        {"maroon", 0x800000}, {"olive", 0x808000},    {"teal", 0x008080},
-        {"silver", 0xc0c0c0}, {"aqua", 0x00ffff},     {"fuchsia", 0xff00ff},
+        {"black", 0x000000},     {"white", 0xffffff},    {"red", 0xff0000},
+        {"green", 0x008000},     {"blue", 0x0000ff},     {"yellow", 0xffff00},
+        {"cyan", 0x00ffff},      {"magenta", 0xff00ff},  {"orange", 0xffa500},
+        {"purple", 0x800080},    {"grey", 0x808080},     {"gray", 0x808080},
+        {"brown", 0xa52a2a},     {"lime", 0x00ff00},     {"navy", 0x000080},
+        {"maroon", 0x800000},    {"olive", 0x808000},    {"teal", 0x008080},
+        {"silver", 0xc0c0c0},    {"aqua", 0x00ffff},     {"fuchsia", 0xff00ff},
         {"lightblue", 0xadd8e6}, {"darkblue", 0x0000a0}, {"clear", 0x000000},
     }};
     for (const Named& entry : kColors) {
@@ -390,8 +389,8 @@ void parseRichText(std::string_view source, const TextStyle& base, std::vector<T
         }
         const std::size_t close = source.find('>', pos + 1);
         const std::size_t nextOpen = source.find('<', pos + 1);
-        if (close == std::string_view::npos || (nextOpen != std::string_view::npos &&
-                                                nextOpen < close)) {
+        if (close == std::string_view::npos ||
+            (nextOpen != std::string_view::npos && nextOpen < close)) {
             ++pos;
             continue;
         }

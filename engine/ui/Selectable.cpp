@@ -4,6 +4,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -35,7 +36,9 @@ bool Selectable::isInteractable() const {
         return false;
     }
     for (const core::Transform* t = &transform(); t; t = t->parent()) {
-        const auto* group = t->sceneObject().getComponent<CanvasGroup>();
+        const RectTransform* rect = RectTransform::of(*t);
+        const auto* group =
+            rect ? rect->parts().group : t->sceneObject().getComponent<CanvasGroup>();
         if (group == nullptr || !group->enabled()) {
             continue;
         }

@@ -5,8 +5,7 @@
 namespace engine::ui {
 
 CLIMB_REFLECT(SpriteSet) {
-    type.name("engine.ui.SpriteSet")
-        .base<core::DataAsset>().field("sprites", &SpriteSet::sprites);
+    type.name("engine.ui.SpriteSet").base<core::DataAsset>().field("sprites", &SpriteSet::sprites);
 }
 
 const Sprite* SpriteSet::find(int index) const {

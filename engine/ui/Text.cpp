@@ -271,7 +271,7 @@ void Text::populate(UiMeshBuilder& builder) const {
     }
     const math::Rect r = rt->rect();
     const math::Vector2 origin{r.xMin(), r.yMax()};
-    const std::string_view fontKey = Font::keyOf(font_.get());
+    const std::uint32_t fontKey = builder.fontId(Font::keyOf(font_.get()));
     const math::Color labelColor = color();
     const SpriteSet* sprites = spriteSet_.get();
 
@@ -304,13 +304,12 @@ void Text::populate(UiMeshBuilder& builder) const {
         if (g.box.width <= 0.0f || g.box.height <= 0.0f) {
             continue;
         }
-        const math::Color c =
-            run.colorTagged ? run.style.color.withAlpha(run.style.color.a * labelColor.a)
-                            : labelColor;
+        const math::Color c = run.colorTagged
+                                  ? run.style.color.withAlpha(run.style.color.a * labelColor.a)
+                                  : labelColor;
         const math::Rect box{origin.x + g.pen.x + g.box.x, origin.y + g.pen.y + g.box.y,
                              g.box.width, g.box.height};
-        builder.glyph(fontKey, g.codepoint, box, g.italic ? kItalicShear : 0.0f, g.size, g.bold,
-                      c);
+        builder.glyph(fontKey, g.codepoint, box, g.italic ? kItalicShear : 0.0f, g.size, g.bold, c);
     }
 }
 

@@ -9,8 +9,7 @@ namespace engine::ui {
 
 CLIMB_REFLECT(ToggleGroup) {
     type.name("engine.ui.ToggleGroup");
-    type.base<core::Component>()
-        .field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    type.base<core::Component>().field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
 }
 
 void ToggleGroup::registerToggle(Toggle& toggle) {

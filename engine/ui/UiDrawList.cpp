@@ -126,8 +126,8 @@ void UiDrawList::addTriangles(std::uint32_t texture, std::span<const UiVertex> v
 
 void UiDrawList::addGlyph(std::uint32_t font, const UiGlyph& glyph, core::ObjectId source,
                           const math::Rect* clip) {
-    UiDrawItem& item = itemFor(UiDrawKind::Glyphs, font, source, clip,
-                               static_cast<std::uint32_t>(glyphs_.size()));
+    UiDrawItem& item =
+        itemFor(UiDrawKind::Glyphs, font, source, clip, static_cast<std::uint32_t>(glyphs_.size()));
     glyphs_.push_back(glyph);
     ++item.count;
 }

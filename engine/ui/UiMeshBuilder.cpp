@@ -13,11 +13,14 @@ using math::Vector3;
 UiMeshBuilder::UiMeshBuilder(UiDrawList& list, const math::Matrix4x4& localToWorld,
                              math::Color tint, core::ObjectId source, const math::Rect* clip)
     : list_(list), matrix_(localToWorld), tint_(tint), source_(source), clip_(clip) {
-    scale_ = matrix_.multiplyVector({1.0f, 0.0f, 0.0f}).magnitude();
+    origin_ = matrix_.multiplyPoint3x4({0.0f, 0.0f, 0.0f});
+    axisX_ = matrix_.multiplyVector({1.0f, 0.0f, 0.0f});
+    axisY_ = matrix_.multiplyVector({0.0f, 1.0f, 0.0f});
+    scale_ = axisX_.magnitude();
 }
 
 Vector3 UiMeshBuilder::toLayer(Vector2 p) const {
-    return matrix_.multiplyPoint3x4({p.x, p.y, 0.0f});
+    return origin_ + axisX_ * p.x + axisY_ * p.y;
 }
 
 Color UiMeshBuilder::tinted(Color c) const {
@@ -62,6 +65,11 @@ void UiMeshBuilder::fan(std::span<const Vector2> positions, std::span<const Vect
 
 void UiMeshBuilder::glyph(std::string_view font, char32_t codepoint, const math::Rect& box,
                           float shear, float fontSize, bool bold, Color color) {
+    glyph(fontId(font), codepoint, box, shear, fontSize, bold, color);
+}
+
+void UiMeshBuilder::glyph(std::uint32_t font, char32_t codepoint, const math::Rect& box,
+                          float shear, float fontSize, bool bold, Color color) {
     const Color c = tinted(color);
     if (c.a <= 0.0f) {
         return;
@@ -74,7 +82,7 @@ void UiMeshBuilder::glyph(std::string_view font, char32_t codepoint, const math:
     g.codepoint = codepoint;
     g.pixelSize = fontSize * scale_;
     g.bold = bold;
-    list_.addGlyph(list_.intern(font), g, source_, clip_);
+    list_.addGlyph(font, g, source_, clip_);
 }
 
 } // namespace engine::ui

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -21,8 +22,8 @@ public:
                   core::ObjectId source, const math::Rect* clip);
 
     // Corners bottom-left, top-left, top-right, bottom-right.
-    void quad(const math::Vector2 (&positions)[4], const math::Vector2 (&uvs)[4],
-              math::Color color, std::string_view texture);
+    void quad(const math::Vector2 (&positions)[4], const math::Vector2 (&uvs)[4], math::Color color,
+              std::string_view texture);
     // A polygon drawn as a fan of triangles around its first point (convex, or star-shaped
     // around the first point). At most kMaxFanPoints points.
     static constexpr std::size_t kMaxFanPoints = 16;
@@ -32,6 +33,10 @@ public:
     // shear * height (italics).
     void glyph(std::string_view font, char32_t codepoint, const math::Rect& box, float shear,
                float fontSize, bool bold, math::Color color);
+    // The same with the font's interned id (see fontId), for many glyphs of one font.
+    void glyph(std::uint32_t font, char32_t codepoint, const math::Rect& box, float shear,
+               float fontSize, bool bold, math::Color color);
+    std::uint32_t fontId(std::string_view font) { return list_.intern(font); }
 
     const math::Matrix4x4& localToWorld() const { return matrix_; }
     // Length of the local x axis in layer units: the factor from font size to pixels.
@@ -43,6 +48,10 @@ private:
 
     UiDrawList& list_;
     math::Matrix4x4 matrix_;
+    // The affine map of the plane z = 0: origin and the images of the x and y axes.
+    math::Vector3 origin_;
+    math::Vector3 axisX_;
+    math::Vector3 axisY_;
     math::Color tint_;
     core::ObjectId source_;
     const math::Rect* clip_;

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiMeshBuilder.h"
+#include "engine/ui/UiParts.h"
 
 #include <algorithm>
 #include <array>
@@ -68,8 +69,7 @@ int sceneRank(const core::Scene* scene) {
 int indexAmongSiblings(const core::Transform& t) {
     if (const core::Transform* p = t.parent()) {
         const auto& siblings = p->children();
-        return static_cast<int>(std::find(siblings.begin(), siblings.end(), &t) -
-                                siblings.begin());
+        return static_cast<int>(std::find(siblings.begin(), siblings.end(), &t) - siblings.begin());
     }
     const core::Scene* scene = t.sceneObject().scene();
     if (scene == nullptr) {
@@ -183,30 +183,34 @@ bool UiSystem::hierarchyBefore(const core::Transform& a, const core::Transform& 
 }
 
 void UiSystem::sortLayers() {
-    layers_.clear();
+    keys_.clear();
     for (Canvas* canvas : canvases_) {
-        if (canvas->isActiveAndEnabled() && canvas->isLayer() &&
-            !canvas->sceneObject().isDestroyRequested()) {
-            layers_.push_back(canvas);
+        if (!canvas->isActiveAndEnabled() || canvas->sceneObject().isDestroyRequested() ||
+            !canvas->isLayer()) {
+            continue;
         }
+        keys_.push_back({canvas, canvas->effectiveRenderMode() == RenderMode::WorldSpace,
+                         canvas->sortingOrder()});
     }
-    std::sort(layers_.begin(), layers_.end(), [](const Canvas* a, const Canvas* b) {
-        const bool worldA = a->effectiveRenderMode() == RenderMode::WorldSpace;
-        const bool worldB = b->effectiveRenderMode() == RenderMode::WorldSpace;
-        if (worldA != worldB) {
-            return worldA;
+    std::sort(keys_.begin(), keys_.end(), [](const LayerKey& a, const LayerKey& b) {
+        if (a.world != b.world) {
+            return a.world;
         }
-        if (a->sortingOrder() != b->sortingOrder()) {
-            return a->sortingOrder() < b->sortingOrder();
+        if (a.order != b.order) {
+            return a.order < b.order;
         }
-        if (hierarchyBefore(a->transform(), b->transform())) {
+        if (hierarchyBefore(a.canvas->transform(), b.canvas->transform())) {
             return true;
         }
-        if (hierarchyBefore(b->transform(), a->transform())) {
+        if (hierarchyBefore(b.canvas->transform(), a.canvas->transform())) {
             return false;
         }
-        return a->enableSequence() < b->enableSequence();
+        return a.canvas->enableSequence() < b.canvas->enableSequence();
     });
+    layers_.clear();
+    for (const LayerKey& key : keys_) {
+        layers_.push_back(key.canvas);
+    }
 }
 
 UiSystem::Group UiSystem::inheritedGroup(const Canvas& layer) const {
@@ -217,7 +221,8 @@ UiSystem::Group UiSystem::inheritedGroup(const Canvas& layer) const {
     // A nested layer still fades and blocks with the groups above it.
     float alpha = 1.0f;
     for (const core::Transform* t = layer.transform().parent(); t; t = t->parent()) {
-        const auto* g = t->sceneObject().getComponent<CanvasGroup>();
+        const RectTransform* rect = RectTransform::of(*t);
+        const auto* g = rect ? rect->parts().group : t->sceneObject().getComponent<CanvasGroup>();
         if (g == nullptr || !g->enabled()) {
             continue;
         }
@@ -232,42 +237,41 @@ UiSystem::Group UiSystem::inheritedGroup(const Canvas& layer) const {
     return group;
 }
 
-void UiSystem::visit(core::Transform& transform, const Group& parent, bool layerRoot,
-                     Pass pass) {
+void UiSystem::visit(core::Transform& transform, const Group& parent, bool layerRoot, Pass pass) {
     core::SceneObject& object = transform.sceneObject();
     if (!object.activeInHierarchy() || object.isDestroyRequested()) {
         return;
     }
+    const RectTransform* rect = RectTransform::of(transform);
+    UiParts found;
+    if (rect == nullptr) {
+        found.update(object); // a plain transform inside a canvas: look its components up
+    }
+    const UiParts& parts = rect ? rect->parts() : found;
+
+    if (!layerRoot && parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting()) {
+        return; // a layer of its own
+    }
     Group group = parent;
-    for (core::Component* component : object.components()) {
-        if (!component->enabled()) {
-            continue;
-        }
-        if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-            if (!layerRoot && canvas->overrideSorting()) {
-                return; // a layer of its own
-            }
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(component)) {
-            if (g->ignoreParentGroups()) {
-                group.alpha = g->alpha();
-                group.interactable = g->interactable();
-                group.blocksRaycasts = g->blocksRaycasts();
-            } else {
-                group.alpha *= g->alpha();
-                group.interactable = group.interactable && g->interactable();
-                group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts();
-            }
-        } else if (dynamic_cast<RectMask*>(component) != nullptr) {
-            if (const RectTransform* rt = RectTransform::of(transform)) {
-                const math::Rect bounds = screenBounds(*rt);
-                group.clip = group.clipped ? intersect(group.clip, bounds) : bounds;
-                group.clipped = true;
-            }
+    if (const CanvasGroup* g = parts.group; g && g->enabled()) {
+        if (g->ignoreParentGroups()) {
+            group.alpha = g->alpha();
+            group.interactable = g->interactable();
+            group.blocksRaycasts = g->blocksRaycasts();
+        } else {
+            group.alpha *= g->alpha();
+            group.interactable = group.interactable && g->interactable();
+            group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts();
         }
     }
-    for (core::Component* component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component);
-        if (graphic == nullptr || !graphic->enabled()) {
+    if (parts.mask && parts.mask->enabled() && rect) {
+        const math::Rect bounds = screenBounds(*rect);
+        group.clip = group.clipped ? intersect(group.clip, bounds) : bounds;
+        group.clipped = true;
+    }
+    for (int i = 0; i < parts.graphicCount; ++i) {
+        Graphic* graphic = parts.graphics[static_cast<std::size_t>(i)];
+        if (!graphic->enabled()) {
             continue;
         }
         if (pass == Pass::Draw) {
@@ -323,8 +327,9 @@ Graphic* UiSystem::raycast(math::Vector2 screenPoint) {
         }
         const RectTransform* rt = it->graphic->rectTransform();
         math::Vector2 local;
-        if (rt && RectTransformUtility::screenPointToLocalPointInRectangle(*rt, screenPoint,
-                                                                           nullptr, local) &&
+        if (rt &&
+            RectTransformUtility::screenPointToLocalPointInRectangle(*rt, screenPoint, nullptr,
+                                                                     local) &&
             it->graphic->hitTest(local)) {
             return it->graphic;
         }

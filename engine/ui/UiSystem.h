@@ -75,6 +75,11 @@ private:
         math::Rect clip;
     };
     enum class Pass { Draw, Raycast };
+    struct LayerKey {
+        Canvas* canvas = nullptr;
+        bool world = false;
+        int order = 0;
+    };
 
     struct WorldLink;
 
@@ -88,6 +93,7 @@ private:
 
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> layers_;
+    std::vector<LayerKey> keys_;
     std::vector<Target> targets_;
     bool targetsValid_ = false;
     UiDrawList drawList_;

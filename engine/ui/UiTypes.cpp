@@ -31,16 +31,16 @@ namespace engine::ui {
 void registerUiTypes() {
     reflect::registerTypes<RectTransform, Canvas, CanvasScaler, CanvasGroup, GraphicRaycaster,
                            RectMask, Graphic, Image, Text, Sprite, SpriteSet, Font>();
-    reflect::registerTypes<EventSystem, Selectable, Button, Toggle, ToggleGroup, Slider,
-                           InputField, Dropdown, ScrollRect>();
+    reflect::registerTypes<EventSystem, Selectable, Button, Toggle, ToggleGroup, Slider, InputField,
+                           Dropdown, ScrollRect>();
     reflect::registerTypes<LayoutElement, LayoutGroup, HorizontalOrVerticalLayoutGroup,
                            HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup,
                            ContentSizeFitter>();
     reflect::registerTypes<RectOffset, ColorBlock, DropdownOption>();
     reflect::registerTypes<RenderMode, ScaleMode, ScreenMatchMode, PhysicalUnit, ImageType,
-                           FillMethod, TextAnchor, FontStyle, HorizontalWrapMode,
-                           VerticalWrapMode, SelectableTransition, SliderDirection, ContentType,
-                           MovementType, GridCorner, GridAxis, GridConstraint, FitMode>();
+                           FillMethod, TextAnchor, FontStyle, HorizontalWrapMode, VerticalWrapMode,
+                           SelectableTransition, SliderDirection, ContentType, MovementType,
+                           GridCorner, GridAxis, GridConstraint, FitMode>();
 }
 
 } // namespace engine::ui

@@ -25,11 +25,11 @@
 namespace {
 
 using engine::core::SceneObject;
-using engine::ui::RectTransform;
 using engine::ui::createUiObject;
+using engine::ui::RectTransform;
 
-RectTransform& placed(const char* name, engine::core::Transform& parent, float x, float y,
-                      float w, float h) {
+RectTransform& placed(const char* name, engine::core::Transform& parent, float x, float y, float w,
+                      float h) {
     RectTransform& rect = createUiObject(name, &parent);
     rect.setAnchors({0, 0}, {0, 0});
     rect.setPivot({0, 0});
@@ -93,8 +93,8 @@ TEST(UiFrameAllocation, ASteadyFrameOfUiAllocatesNothing) {
         row.sceneObject().addComponent<engine::ui::Button>().targetGraphic = &background;
         RectTransform& labelRect = placed("Label", row, 10, 0, 580, 60);
         auto& label = labelRect.sceneObject().addComponent<engine::ui::Text>();
-        label.setText("<b>Row</b> <color=#FFCC00>number</color> <size=120%>" +
-                      std::to_string(i) + "</size>");
+        label.setText("<b>Row</b> <color=#FFCC00>number</color> <size=120%>" + std::to_string(i) +
+                      "</size>");
     }
 
     // Gauges, a slider and a changing counter.

@@ -1,6 +1,6 @@
-#include "UiFixture.h"
-
 #include "engine/ui/Button.h"
+
+#include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"

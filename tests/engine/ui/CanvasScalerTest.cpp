@@ -1,6 +1,6 @@
-#include "UiFixture.h"
-
 #include "engine/ui/CanvasScaler.h"
+
+#include "UiFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@ TEST(CanvasScaler, ScaleWithScreenSizeFactors) {
         {{540, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, std::sqrt(0.5f)},
         {{540, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0.75f, std::pow(0.5f, 0.25f)},
         // An iPad-like screen against the phone reference.
-        {{1536, 2048}, ScreenMatchMode::MatchWidthOrHeight, 0.75f,
+        {{1536, 2048},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0.75f,
          std::exp2(0.25f * std::log2(1536.0f / 1080.0f) + 0.75f * std::log2(2048.0f / 1920.0f))},
         {{540, 1920}, ScreenMatchMode::Expand, 0.0f, 0.5f},
         {{540, 1920}, ScreenMatchMode::Shrink, 0.0f, 1.0f},
@@ -38,8 +40,8 @@ TEST(CanvasScaler, ScaleWithScreenSizeFactors) {
         {{540, 1920}, ScreenMatchMode::MatchWidthOrHeight, 3.0f, 1.0f},
     };
     for (const ScaleCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y << " match "
-                                          << c.match << " mode " << static_cast<int>(c.mode));
+        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match
+                                          << " mode " << static_cast<int>(c.mode));
         EXPECT_NEAR(CanvasScaler::scaleWithScreenSize(c.screen, reference, c.mode, c.match),
                     c.expected, 1e-5f);
     }

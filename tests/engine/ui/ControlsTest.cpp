@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"

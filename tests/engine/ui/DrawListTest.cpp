@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"

@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 
@@ -73,15 +72,25 @@ TEST_F(HitTestTest, SomeGraphicsLetTouchesThrough) {
     group.setEnabled(false);
     const Case cases[] = {
         {"not a raycast target", [&] { front.setRaycastTarget(false); },
-         [&] { front.setRaycastTarget(true); }},
+         [&] {
+             front.setRaycastTarget(true);
+         }},
         {"object inactive", [&] { front.sceneObject().setActive(false); },
-         [&] { front.sceneObject().setActive(true); }},
-        {"graphic disabled", [&] { front.setEnabled(false); }, [&] { front.setEnabled(true); }},
-        {"group does not block", [&] {
+         [&] {
+             front.sceneObject().setActive(true);
+         }},
+        {"graphic disabled", [&] { front.setEnabled(false); },
+         [&] {
+             front.setEnabled(true);
+         }},
+        {"group does not block",
+         [&] {
              group.setEnabled(true);
              group.setBlocksRaycasts(false);
          },
-         [&] { group.setEnabled(false); }},
+         [&] {
+             group.setEnabled(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

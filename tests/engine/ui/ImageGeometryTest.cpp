@@ -1,6 +1,6 @@
-#include "UiFixture.h"
-
 #include "engine/ui/ImageGeometry.h"
+
+#include "UiFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -48,10 +48,9 @@ TEST(ImageGeometry, LinearFillsCutTheQuadAndItsTextureAlike) {
                                           << " amount " << c.amount);
         UiQuad q;
         ASSERT_TRUE(ImageGeometry::linearFill(rect, kFullUv, c.method, c.origin, c.amount, q));
-        engine::testing::expectRectNear(
-            Rect::minMaxRect(q.positions[0].x, q.positions[0].y, q.positions[2].x,
-                             q.positions[2].y),
-            c.expected);
+        engine::testing::expectRectNear(Rect::minMaxRect(q.positions[0].x, q.positions[0].y,
+                                                         q.positions[2].x, q.positions[2].y),
+                                        c.expected);
         // Texture coordinates cut at the same fraction.
         EXPECT_NEAR(q.uvs[0].x, c.expected.xMin() / 100.0f, 1e-5f);
         EXPECT_NEAR(q.uvs[2].x, c.expected.xMax() / 100.0f, 1e-5f);
@@ -75,30 +74,77 @@ TEST(ImageGeometry, RadialFillsCoverTheSweptShare) {
         Vector2 outside;
     };
     const Case cases[] = {
-        {"360 top clockwise, quarter", FillMethod::Radial360, 2, true, 0.25f, 2500, {75, 75},
+        {"360 top clockwise, quarter",
+         FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
+         2500,
+         {75, 75},
          {25, 75}},
-        {"360 top counter-clockwise, quarter", FillMethod::Radial360, 2, false, 0.25f, 2500,
-         {25, 75}, {75, 75}},
-        {"360 bottom clockwise, eighth", FillMethod::Radial360, 0, true, 0.125f, 1250, {30, 10},
+        {"360 top counter-clockwise, quarter",
+         FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
+         2500,
+         {25, 75},
+         {75, 75}},
+        {"360 bottom clockwise, eighth",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.125f,
+         1250,
+         {30, 10},
          {70, 10}},
-        {"360 right clockwise, half", FillMethod::Radial360, 1, true, 0.5f, 5000, {50, 25},
+        {"360 right clockwise, half",
+         FillMethod::Radial360,
+         1,
+         true,
+         0.5f,
+         5000,
+         {50, 25},
          {50, 75}},
         {"360 full", FillMethod::Radial360, 0, true, 1.0f, 10000, {90, 90}, {-1, -1}},
         {"360 three quarters", FillMethod::Radial360, 0, true, 0.75f, 7500, {20, 80}, {75, 25}},
-        {"180 bottom clockwise, half", FillMethod::Radial180, 0, true, 0.5f, 5000, {25, 50},
+        {"180 bottom clockwise, half",
+         FillMethod::Radial180,
+         0,
+         true,
+         0.5f,
+         5000,
+         {25, 50},
          {75, 50}},
-        {"180 left counter-clockwise, full", FillMethod::Radial180, 1, false, 1.0f, 10000,
-         {90, 90}, {-1, -1}},
-        {"90 bottom-left clockwise, half", FillMethod::Radial90, 0, true, 0.5f, 5000, {20, 80},
+        {"180 left counter-clockwise, full",
+         FillMethod::Radial180,
+         1,
+         false,
+         1.0f,
+         10000,
+         {90, 90},
+         {-1, -1}},
+        {"90 bottom-left clockwise, half",
+         FillMethod::Radial90,
+         0,
+         true,
+         0.5f,
+         5000,
+         {20, 80},
          {80, 20}},
-        {"90 top-right counter-clockwise, half", FillMethod::Radial90, 2, false, 0.5f, 5000,
-         {20, 80}, {80, 20}},
+        {"90 top-right counter-clockwise, half",
+         FillMethod::Radial90,
+         2,
+         false,
+         0.5f,
+         5000,
+         {20, 80},
+         {80, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiFan fan;
-        ImageGeometry::radialFill(kSquare, kFullUv, c.method, c.origin, c.amount, c.clockwise,
-                                  fan);
+        ImageGeometry::radialFill(kSquare, kFullUv, c.method, c.origin, c.amount, c.clockwise, fan);
         ASSERT_GE(fan.count, 3);
         EXPECT_NEAR(fanArea(fan), c.area, 0.5f);
         // Inside: within one of the fan's triangles.

@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -27,8 +26,9 @@ namespace {
 // A 400 x 300 container at the screen origin.
 class LayoutTest : public engine::testing::UiFixture {
 protected:
-    LayoutTest() : canvas(makeCanvas()), container(makeRect("Container", canvas.transform(),
-                                                            {0, 0, 400, 300})) {}
+    LayoutTest()
+        : canvas(makeCanvas()),
+          container(makeRect("Container", canvas.transform(), {0, 0, 400, 300})) {}
 
     std::vector<RectTransform*> addChildren(int count) {
         std::vector<RectTransform*> children;
@@ -158,7 +158,9 @@ TEST_F(LayoutTest, VerticalGroupStacksRowsAndFitsItsContent) {
     const auto rows = addChildren(3);
     const float heights[3] = {30, 50, 20};
     for (int i = 0; i < 3; ++i) {
-        rows[static_cast<std::size_t>(i)]->sceneObject().addComponent<LayoutElement>()
+        rows[static_cast<std::size_t>(i)]
+            ->sceneObject()
+            .addComponent<LayoutElement>()
             .preferredHeightValue = heights[i];
     }
     // An ignored child stays where it is.
@@ -186,7 +188,8 @@ TEST_F(LayoutTest, HorizontalGroupSharesSpaceByFlexibleAndShrinksTowardsMin) {
     row.childForceExpandWidth = false;
     const auto cells = addChildren(2);
     for (int i = 0; i < 2; ++i) {
-        auto& element = cells[static_cast<std::size_t>(i)]->sceneObject().addComponent<LayoutElement>();
+        auto& element =
+            cells[static_cast<std::size_t>(i)]->sceneObject().addComponent<LayoutElement>();
         element.minWidthValue = 20;
         element.preferredWidthValue = 50;
         element.flexibleWidthValue = static_cast<float>(i + 1);

@@ -1,6 +1,6 @@
-#include "UiFixture.h"
-
 #include "engine/ui/RectTransform.h"
+
+#include "UiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@ using engine::math::Rect;
 using engine::math::Vector2;
 using engine::math::Vector3;
 using engine::ui::Axis;
+using engine::ui::createUiObject;
 using engine::ui::RectEdge;
 using engine::ui::RectTransform;
-using engine::ui::createUiObject;
 
 namespace {
 
@@ -58,22 +58,57 @@ struct AnchorCase {
 TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
     const AnchorCase cases[] = {
         // Point anchors: the size is sizeDelta, the pivot sits at anchor + anchoredPosition.
-        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {150, 125, 100, 50}},
-        {"centre moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, -20},
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {0, 0},
+         {150, 125, 100, 50}},
+        {"centre moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {10, -20},
          {160, 105, 100, 50}},
-        {"top right, pivot top right", {1, 1}, {1, 1}, {1, 1}, {80, 40}, {-10, -10},
+        {"top right, pivot top right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {80, 40},
+         {-10, -10},
          {310, 250, 80, 40}},
-        {"bottom left, pivot centre", {0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 40}, {0, 0},
+        {"bottom left, pivot centre",
+         {0, 0},
+         {0, 0},
+         {0.5f, 0.5f},
+         {80, 40},
+         {0, 0},
          {-40, -20, 80, 40}},
         // Stretched: the size follows the parent, sizeDelta adds to it.
         {"full stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 400, 300}},
-        {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0},
+        {"stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -40},
+         {0, 0},
          {10, 20, 380, 260}},
-        {"stretch, pivot lower left, offset", {0, 0}, {1, 1}, {0, 0}, {-20, -40}, {5, 5},
+        {"stretch, pivot lower left, offset",
+         {0, 0},
+         {1, 1},
+         {0, 0},
+         {-20, -40},
+         {5, 5},
          {5, 5, 380, 260}},
-        {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, 0},
-         {0, 240, 400, 60}},
-        {"middle half", {0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0},
+        {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, 0}, {0, 240, 400, 60}},
+        {"middle half",
+         {0.25f, 0.25f},
+         {0.75f, 0.75f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
          {100, 75, 200, 150}},
     };
     for (const AnchorCase& c : cases) {
@@ -86,9 +121,9 @@ TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
         engine::testing::expectRectNear(placed(child), c.expected);
         // rect() is relative to the pivot.
         const Rect local = child.rect();
-        engine::testing::expectRectNear(
-            local, {-c.pivot.x * c.expected.width, -c.pivot.y * c.expected.height,
-                    c.expected.width, c.expected.height});
+        engine::testing::expectRectNear(local, {-c.pivot.x * c.expected.width,
+                                                -c.pivot.y * c.expected.height, c.expected.width,
+                                                c.expected.height});
         expectNear(child.anchoredPosition(), c.anchoredPosition);
     }
 }

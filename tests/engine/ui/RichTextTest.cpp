@@ -5,10 +5,10 @@
 #include <vector>
 
 using engine::math::Color;
+using engine::ui::parseRichText;
 using engine::ui::TextRun;
 using engine::ui::TextRunKind;
 using engine::ui::TextStyle;
-using engine::ui::parseRichText;
 
 namespace {
 
@@ -104,20 +104,26 @@ TEST(RichText, ParsesTagsIntoRuns) {
         {"tag names ignore case", "<B>x</B>", {bold("x")}},
         {"bold and italic", "<b><i>both</i></b>", {boldItalic}},
         {"size", "<size=30>big</size> small", {sized("big", 30), text(" small")}},
-        {"size in percent and px", "<size=50%>half</size><size=12px>twelve</size>",
+        {"size in percent and px",
+         "<size=50%>half</size><size=12px>twelve</size>",
          {sized("half", 10), sized("twelve", 12)}},
-        {"nested sizes", "<size=30>a<size=40>b</size>c</size>",
+        {"nested sizes",
+         "<size=30>a<size=40>b</size>c</size>",
          {sized("a", 30), sized("b", 40), sized("c", 30)}},
         {"hex colour", "<color=#FF0000>red</color>", {colored("red", Color::red)}},
-        {"hex colour with alpha", "<color=#00FF0080>g</color>",
+        {"hex colour with alpha",
+         "<color=#00FF0080>g</color>",
          {colored("g", Color{0, 1, 0, 128.0f / 255.0f})}},
         {"short hex", "<color=#00f>b</color>", {colored("b", Color::blue)}},
-        {"named colour, quoted", "<color=\"yellow\">y</color><color=Orange>o</color>",
+        {"named colour, quoted",
+         "<color=\"yellow\">y</color><color=Orange>o</color>",
          {colored("y", Color::yellow), colored("o", Color{1, 165.0f / 255.0f, 0})}},
         {"nested colour and size", "<size=40><color=red>big red</color></size>", {nested}},
         {"bold inside colour", "<color=red><b>x</b></color>", {boldRed}},
-        {"closing ends its own kind", "<b>1<size=30>2</b>3</size>",
-         {bold("1"), [] {
+        {"closing ends its own kind",
+         "<b>1<size=30>2</b>3</size>",
+         {bold("1"),
+          [] {
               Expected e = bold("2");
               e.size = 30;
               return e;
@@ -125,7 +131,9 @@ TEST(RichText, ParsesTagsIntoRuns) {
           sized("3", 30)}},
         {"unclosed tag lasts to the end", "<b>open", {bold("open")}},
         {"sprite by index", "a<sprite=3>b", {text("a"), spriteAt(3), text("b")}},
-        {"sprite by name", "<sprite name=\"warning\"> done", {spriteNamed("warning"), text(" done")}},
+        {"sprite by name",
+         "<sprite name=\"warning\"> done",
+         {spriteNamed("warning"), text(" done")}},
         {"sprite name unquoted, sized", "<size=10><sprite name=error></size>", {iconSized}},
         {"sprite index attribute", "<sprite index=2>", {spriteAt(2)}},
         {"unknown tag stays", "<u>x</u>", {text("<u>x</u>")}},

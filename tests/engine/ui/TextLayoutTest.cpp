@@ -1,16 +1,17 @@
+#include "engine/ui/TextLayout.h"
+
 #include "engine/ui/ApproximateFontMetrics.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/TextLayout.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 using engine::ui::ApproximateFontMetrics;
+using engine::ui::parseRichText;
 using engine::ui::TextAnchor;
 using engine::ui::TextLayout;
 using engine::ui::TextLayoutSettings;
 using engine::ui::TextStyle;
-using engine::ui::parseRichText;
 
 namespace {
 
@@ -76,8 +77,8 @@ TEST_F(TextLayoutTest, AlignsLinesInTheBox) {
     };
     // "abcde" is 30 wide and 12 high in a 100 x 100 box.
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, -9},     {TextAnchor::UpperCenter, 35, -9},
-        {TextAnchor::UpperRight, 70, -9},   {TextAnchor::MiddleLeft, 0, -53},
+        {TextAnchor::UpperLeft, 0, -9},      {TextAnchor::UpperCenter, 35, -9},
+        {TextAnchor::UpperRight, 70, -9},    {TextAnchor::MiddleLeft, 0, -53},
         {TextAnchor::MiddleCenter, 35, -53}, {TextAnchor::LowerRight, 70, -97},
     };
     for (const Case& c : cases) {

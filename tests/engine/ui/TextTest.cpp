@@ -1,8 +1,8 @@
-#include "UiFixture.h"
+#include "engine/ui/Text.h"
 
+#include "UiFixture.h"
 #include "engine/ui/ApproximateFontMetrics.h"
 #include "engine/ui/FontMetrics.h"
-#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "../support/EngineFixture.h"
-
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Rect.h"

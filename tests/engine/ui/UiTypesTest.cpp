@@ -1,9 +1,9 @@
-#include "UiFixture.h"
+#include "engine/ui/UiTypes.h"
 
+#include "UiFixture.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,8 +36,8 @@ TEST_F(UiTypesTest, FieldsRoundTripThroughJson) {
     auto& canvas = makeCanvas();
     auto& rect = makeRect("Label", canvas.transform(), {10, 10, 100, 30});
     auto& text = rect.sceneObject().addComponent<engine::ui::Text>();
-    engine::reflect::overwriteFromJson(
-        text, nlohmann::json::parse(R"({"text": "Level 3", "fontSize": 32,
+    engine::reflect::overwriteFromJson(text,
+                                       nlohmann::json::parse(R"({"text": "Level 3", "fontSize": 32,
             "alignment": "MiddleCenter", "color": "#FF0000", "raycastTarget": false})"));
     EXPECT_EQ(text.text(), "Level 3");
     EXPECT_FLOAT_EQ(text.fontSize(), 32.0f);
