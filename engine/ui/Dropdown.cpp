@@ -129,9 +129,7 @@ void Dropdown::show() {
 
     // Under the list, over everything else: a click there closes the list.
     RectTransform& blocker = createUiObject("Blocker", &root.transform());
-    blocker.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    blocker.setSizeDelta({0.0f, 0.0f});
-    blocker.setAnchoredPosition({0.0f, 0.0f});
+    blocker.stretchToParent();
     auto& blockerCanvas = blocker.sceneObject().addComponent<Canvas>();
     blockerCanvas.setOverrideSorting(true);
     blockerCanvas.setSortingOrder(listSortingOrder - 1);
@@ -170,7 +168,7 @@ void Dropdown::show() {
         entry.index = static_cast<int>(i);
 
         RectTransform& label = createUiObject("Item Label", &item);
-        label.setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        label.stretchToParent();
         label.setOffsetMin({itemPadding, 0.0f});
         label.setOffsetMax({-itemPadding, 0.0f});
         auto& text = label.sceneObject().addComponent<Text>();

@@ -214,6 +214,12 @@ void RectTransform::getWorldCorners(Vector3 (&corners)[4]) const {
     }
 }
 
+void RectTransform::stretchToParent() {
+    setAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    setSizeDelta({0.0f, 0.0f});
+    setAnchoredPosition({0.0f, 0.0f});
+}
+
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
     const Rect parent = parentRect();

@@ -71,6 +71,9 @@ public:
     std::array<Vector3, 4> worldCorners() const;
     void getWorldCorners(Vector3 (&corners)[4]) const;
 
+    // Anchors to the parent's corners with no margins: the rectangle covers the parent.
+    void stretchToParent();
+
     // Size along one axis, keeping the anchors: adjusts sizeDelta.
     void setSizeWithCurrentAnchors(Axis axis, float size);
     // Anchors the rectangle to one edge of the parent, `inset` away from it, `size` long.

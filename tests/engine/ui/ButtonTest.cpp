@@ -122,8 +122,7 @@ TEST_F(ButtonTest, ChildGraphicsClickTheButtonAndBlockersSwallowTouches) {
     int clicks = 0;
     Button& button = makeButton("A", {0, 0, 100, 100}, &clicks);
     auto& label = engine::ui::createUiObject("Label", &button.transform());
-    label.setAnchors({0, 0}, {1, 1});
-    label.setSizeDelta({0, 0});
+    label.stretchToParent();
     label.sceneObject().addComponent<engine::ui::Text>().setText("OK");
     frames(1);
     tap({50, 50});
@@ -132,8 +131,7 @@ TEST_F(ButtonTest, ChildGraphicsClickTheButtonAndBlockersSwallowTouches) {
     // A transparent full-screen image on a higher canvas catches the touch.
     auto& blocker = makeCanvas("Blocker", 999999);
     auto& cover = engine::ui::createUiObject("Cover", &blocker.transform());
-    cover.setAnchors({0, 0}, {1, 1});
-    cover.setSizeDelta({0, 0});
+    cover.stretchToParent();
     cover.sceneObject().addComponent<engine::ui::Image>().setColor(Color::clear);
     frames(1);
     tap({50, 50});

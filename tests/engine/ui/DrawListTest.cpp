@@ -143,6 +143,19 @@ TEST_F(DrawListTest, LayersAreOrderedAndItemsFollowTheHierarchy) {
     EXPECT_EQ(list.items(list.layers()[0]).front().source, w.id());
 }
 
+TEST_F(DrawListTest, ANestedLayerStillFadesWithTheGroupsAboveIt) {
+    auto& canvas = makeCanvas();
+    auto& panel = makeRect("Panel", canvas.transform(), {0, 0, 200, 200});
+    panel.sceneObject().addComponent<CanvasGroup>().setAlpha(0.5f);
+    auto& popup = makeImage("Popup", panel, {0, 0, 50, 50});
+    auto& popupCanvas = popup.sceneObject().addComponent<engine::ui::Canvas>();
+    popupCanvas.setOverrideSorting(true);
+    popupCanvas.setSortingOrder(5);
+    const UiDrawList& list = drawList();
+    ASSERT_EQ(list.layers().size(), 2u);
+    EXPECT_NEAR(firstColor(list, itemOf(list, popup)).a, 0.5f, 1e-5f);
+}
+
 TEST_F(DrawListTest, HiddenDisabledAndDestroyedGraphicsAreNotDrawn) {
     auto& canvas = makeCanvas();
     auto& shown = makeImage("Shown", canvas.transform(), {0, 0, 10, 10});

@@ -133,6 +133,10 @@ TEST_F(HitTestTest, LayersNeedARaycasterAndMasksClipHits) {
     auto& viewport = makeRect("Viewport", canvas.transform(), {0, 0, 100, 100});
     viewport.sceneObject().addComponent<engine::ui::RectMask>();
     auto& content = makeImage("Content", viewport, {0, 0, 300, 300});
+    // World-space canvases are drawn by the camera, never hit here.
+    auto& worldCanvas = makeCanvas("World", 100);
+    worldCanvas.setRenderMode(engine::ui::RenderMode::WorldSpace);
+    makeImage("Sign", worldCanvas.transform(), {0, 0, 1000, 1000});
     frames(1);
     EXPECT_EQ(hitAt({50, 50}), &content);
     EXPECT_EQ(hitAt({150, 150}), &back); // outside the mask
