@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/physics/Joint.h"
+
+namespace engine::physics {
+
+// A ball joint for limbs: `axis` (the twist axis) may swing inside an elliptic cone and twist
+// about itself. swing1 is the rotation about `swingAxis`, swing2 the rotation about the axis
+// normal to both; limits are in degrees either way from the pose at connection.
+class ConeTwistJoint : public Joint {
+public:
+    ConeTwistJoint() = default;
+
+    const math::Vector3& swingAxis() const { return swingAxis_; }
+    void setSwingAxis(const math::Vector3& swingAxis);
+
+    float swing1Limit() const { return swing1Limit_; }
+    float swing2Limit() const { return swing2Limit_; }
+    float twistLimit() const { return twistLimit_; }
+    void setLimits(float swing1Limit, float swing2Limit, float twistLimit);
+
+protected:
+    detail::JointSpec spec() const override;
+
+private:
+    math::Vector3 swingAxis_{0.0f, 1.0f, 0.0f};
+    float swing1Limit_ = 45.0f;
+    float swing2Limit_ = 45.0f;
+    float twistLimit_ = 20.0f;
+};
+
+} // namespace engine::physics

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/physics/Joint.h"
+
+namespace engine::physics {
+
+// One rotational degree of freedom about `axis`, optionally limited to [minAngle, maxAngle]
+// degrees from the pose at connection.
+class HingeJoint : public Joint {
+public:
+    HingeJoint() = default;
+
+    bool useLimits() const { return useLimits_; }
+    void setUseLimits(bool useLimits);
+    float minAngle() const { return minAngle_; }
+    float maxAngle() const { return maxAngle_; }
+    void setLimits(float minAngle, float maxAngle);
+
+protected:
+    detail::JointSpec spec() const override;
+
+private:
+    bool useLimits_ = false;
+    float minAngle_ = 0.0f;
+    float maxAngle_ = 0.0f;
+};
+
+} // namespace engine::physics

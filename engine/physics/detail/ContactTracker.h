@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/core/ObjectId.h"
+#include "engine/physics/Contact.h"
+
+#include <LinearMath/btVector3.h>
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+class btPersistentManifold;
+
+namespace engine::physics {
+class Collider;
+}
+
+namespace engine::physics::detail {
+
+// A pair of colliders (packed object ids, a < b) and whether one of them is a trigger.
+struct PairKey {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    bool trigger = false;
+
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+// A pair found touching in this step's contact manifolds.
+struct TouchingPair {
+    PairKey key;
+    const btPersistentManifold* manifold = nullptr;
+    // The manifold's first body is side b.
+    bool swapped = false;
+    // Bodies of the two sides (none for static colliders) and their velocities before the step.
+    core::ObjectId bodyA;
+    core::ObjectId bodyB;
+    btVector3 velocityA{0.0f, 0.0f, 0.0f};
+    btVector3 velocityB{0.0f, 0.0f, 0.0f};
+};
+
+// Turns the set of touching pairs of each step into begin and end callbacks: a pair begins
+// when it appears and ends when it has been missing for more than kGraceSteps steps in a row
+// (Bullet drops and re-finds the points of resting convex pairs now and then), or at once when
+// one of its colliders leaves the simulation. Each side of a pair hears its end only if it
+// heard its begin.
+class ContactTracker {
+public:
+    static constexpr int kGraceSteps = 1;
+
+    ContactTracker();
+
+    // Filled by the world after each step, in any order; update() consumes it.
+    std::vector<TouchingPair>& candidates() { return candidates_; }
+    // Compares the candidates with the pairs touching before and queues the callbacks.
+    void update();
+    // Runs the queued callbacks (ends first, then begins).
+    void dispatch();
+
+    // `collider` leaves the simulation: its pairs end now, with callbacks when `notify`.
+    void colliderLeaving(Collider& collider, bool notify);
+
+    int touchingCount() const { return static_cast<int>(pairs_.size()); }
+    // Whether the pair was touching after the previous step.
+    bool isTouching(const PairKey& key) const;
+    void clear();
+
+private:
+    struct PairState {
+        PairKey key;
+        core::ObjectId bodyA;
+        core::ObjectId bodyB;
+        bool announcedA = false;
+        bool announcedB = false;
+        // Steps in a row the pair was not found touching.
+        int missed = 0;
+    };
+    struct KeyOrder {
+        bool operator()(const PairState& state, const PairKey& key) const {
+            return state.key < key;
+        }
+        bool operator()(const PairKey& key, const PairState& state) const {
+            return key < state.key;
+        }
+    };
+    struct PairEvent {
+        PairState pair;
+        // Side a's view; collider pointers are filled in when it is delivered.
+        Contact contact;
+    };
+
+    PairState* find(const PairKey& key);
+    void deliverBegin(const PairEvent& event);
+    void deliverEnd(const PairState& pair, Collider& a, Collider& b);
+    static void fillContact(const TouchingPair& touching, Contact& contact);
+
+    std::vector<TouchingPair> candidates_;
+    std::vector<PairState> pairs_; // sorted by key
+    std::vector<PairState> merged_;
+    std::vector<PairEvent> begins_;
+    std::vector<PairState> ends_;
+};
+
+} // namespace engine::physics::detail
