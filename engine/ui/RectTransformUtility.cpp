@@ -35,13 +35,14 @@ Vector2 RectTransformUtility::worldToScreenPoint(const Matrix4x4* viewProjection
 bool RectTransformUtility::screenPointToWorldPointInRectangle(const RectTransform& rect,
                                                               Vector2 screenPoint,
                                                               const Matrix4x4* viewProjection,
-                                                              Vector3& world) {
+                                                              Vector3& world,
+                                                              const Rect* viewport) {
     Vector3 origin{screenPoint.x, screenPoint.y, 0.0f};
     Vector3 direction{0.0f, 0.0f, 1.0f};
     if (viewProjection != nullptr) {
-        const Rect viewport = screenViewport();
-        const float x = (screenPoint.x - viewport.x) / viewport.width * 2.0f - 1.0f;
-        const float y = (screenPoint.y - viewport.y) / viewport.height * 2.0f - 1.0f;
+        const Rect view = viewport ? *viewport : screenViewport();
+        const float x = (screenPoint.x - view.x) / view.width * 2.0f - 1.0f;
+        const float y = (screenPoint.y - view.y) / view.height * 2.0f - 1.0f;
         const Matrix4x4 inverse = viewProjection->inverse();
         origin = inverse.multiplyPoint({x, y, -1.0f});
         direction = inverse.multiplyPoint({x, y, 1.0f}) - origin;
@@ -60,9 +61,10 @@ bool RectTransformUtility::screenPointToWorldPointInRectangle(const RectTransfor
 bool RectTransformUtility::screenPointToLocalPointInRectangle(const RectTransform& rect,
                                                               Vector2 screenPoint,
                                                               const Matrix4x4* viewProjection,
-                                                              Vector2& local) {
+                                                              Vector2& local,
+                                                              const Rect* viewport) {
     Vector3 world;
-    if (!screenPointToWorldPointInRectangle(rect, screenPoint, viewProjection, world)) {
+    if (!screenPointToWorldPointInRectangle(rect, screenPoint, viewProjection, world, viewport)) {
         return false;
     }
     const Vector3 p = rect.inverseTransformPoint(world);
@@ -72,9 +74,10 @@ bool RectTransformUtility::screenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::rectangleContainsScreenPoint(const RectTransform& rect,
                                                         Vector2 screenPoint,
-                                                        const Matrix4x4* viewProjection) {
+                                                        const Matrix4x4* viewProjection,
+                                                        const Rect* viewport) {
     Vector2 local;
-    if (!screenPointToLocalPointInRectangle(rect, screenPoint, viewProjection, local)) {
+    if (!screenPointToLocalPointInRectangle(rect, screenPoint, viewProjection, local, viewport)) {
         return false;
     }
     const Rect r = rect.rect();
