@@ -25,10 +25,10 @@ TEST_F(UiTypesTest, ClassesAreFoundByNameWithTheirBasesAndOrder) {
     EXPECT_NE(image->findField("fillAmount"), nullptr);
     EXPECT_NE(image->findField("color"), nullptr); // inherited
 
-    const auto* rect = TypeRegistry::find("RectTransform");
+    const auto* rect = TypeRegistry::find("engine.ui.RectTransform");
     ASSERT_NE(rect, nullptr);
     EXPECT_TRUE(rect->isA(TypeRegistry::get<engine::core::Transform>()));
-    EXPECT_EQ(TypeRegistry::find("EventSystem")->executionOrder(), -2000);
+    EXPECT_EQ(TypeRegistry::find("engine.ui.EventSystem")->executionOrder(), -2000);
     EXPECT_TRUE(TypeRegistry::find("engine.ui.Graphic")->isAbstract());
 }
 
