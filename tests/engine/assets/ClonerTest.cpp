@@ -21,12 +21,12 @@ namespace {
 constexpr const char* kStepTemplate = R"({
   "objects": [
     {"id": "root", "name": "Step", "scale": [2, 2, 2],
-     "components": [{"type": "Step", "fields": {"label": "root", "index": 5,
+     "components": [{"type": "assettest.Step", "fields": {"label": "root", "index": 5,
                                                 "next": {"ref": "child"},
                                                 "side": {"ref": "child"},
                                                 "spacing": {"asset": "Spacing"}}}],
      "children": [{"id": "child", "name": "Spike", "active": false,
-                   "components": [{"type": "Step", "fields": {"label": "child"}}]}]}
+                   "components": [{"type": "assettest.Step", "fields": {"label": "child"}}]}]}
   ]
 })";
 

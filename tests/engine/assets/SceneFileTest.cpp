@@ -20,13 +20,13 @@ constexpr const char* kScene = R"({
                      "fields": {"steps": [{"ref": "top"}, {"ref": "bottom"}]}}],
      "children": [
        {"id": "bottom", "name": "Bottom", "layer": 4, "tag": "Step",
-        "components": [{"type": "Step", "id": "bottomStep",
+        "components": [{"type": "assettest.Step", "id": "bottomStep",
                         "fields": {"index": 1, "label": "b", "next": {"ref": "top"},
                                    "spacing": {"asset": "Settings/Spacing"},
                                    "side": {"ref": "side"}}}],
         "children": [{"id": "side", "name": "Side", "rotation": [0, 90, 0]}]},
        {"id": "top", "name": "Top", "active": false,
-        "components": [{"type": "Step", "fields": {"index": 2, "label": "t"}}]}
+        "components": [{"type": "assettest.Step", "fields": {"index": 2, "label": "t"}}]}
      ]}
   ]
 })";
@@ -120,23 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NotJson", "{\"objects\": [", "$", "not valid JSON"},
         BadFile{"NoObjects", "{}", "$", "missing \"objects\""},
         BadFile{"UnknownClass",
-                R"({"objects": [{"components": [{"type": "Step"}, {"type": "Nope"}]}]})",
+                R"({"objects": [{"components": [{"type": "assettest.Step"}, {"type": "Nope"}]}]})",
                 "$.objects[0].components[1].type", "unknown component class \"Nope\""},
         BadFile{
             "WrongFieldType",
-            R"({"objects": [{"name": "a"}, {"components": [{"type": "Step", "fields": {"index": "x"}}]}]})",
+            R"({"objects": [{"name": "a"}, {"components": [{"type": "assettest.Step", "fields": {"index": "x"}}]}]})",
             "$.objects[1].components[0].fields.index", "expected"},
         BadFile{
             "UnknownRef",
-            R"({"objects": [{"components": [{"type": "Step", "fields": {"next": {"ref": "ghost"}}}]}]})",
+            R"({"objects": [{"components": [{"type": "assettest.Step", "fields": {"next": {"ref": "ghost"}}}]}]})",
             "$.objects[0].components[0].fields.next", "no object or component has the id"},
         BadFile{
             "RefOfWrongClass",
-            R"({"objects": [{"id": "a"}, {"components": [{"type": "Step", "fields": {"next": {"ref": "a"}}}]}]})",
+            R"({"objects": [{"id": "a"}, {"components": [{"type": "assettest.Step", "fields": {"next": {"ref": "a"}}}]}]})",
             "$.objects[1].components[0].fields.next", "has no"},
         BadFile{
             "MissingAsset",
-            R"({"objects": [{"components": [{"type": "Step", "fields": {"spacing": {"asset": "None"}}}]}]})",
+            R"({"objects": [{"components": [{"type": "assettest.Step", "fields": {"spacing": {"asset": "None"}}}]}]})",
             "fields.spacing", "no asset is named \"None\""},
         BadFile{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "$.objects[1].id",
                 "used twice"},

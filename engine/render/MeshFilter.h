@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Reflected.h"
+
+namespace engine::render {
+
+class Mesh;
+
+// Names the mesh a MeshRenderer on the same scene object draws. The mesh is shared: edits of
+// it reach every filter holding it.
+class MeshFilter : public core::Component {
+public:
+    CLIMB_REFLECTED(MeshFilter);
+
+    MeshFilter() = default;
+    explicit MeshFilter(core::Ref<Mesh> mesh) : mesh_(mesh) {}
+
+    core::Ref<Mesh> mesh() const { return mesh_; }
+    void setMesh(core::Ref<Mesh> mesh) { mesh_ = mesh; }
+
+protected:
+    bool receivesFrameSteps() const override { return false; }
+
+private:
+    core::Ref<Mesh> mesh_;
+};
+
+} // namespace engine::render
