@@ -7,6 +7,8 @@ namespace engine::physics {
 // An oriented box: `size` is its full extent along the object's local axes.
 class BoxCollider : public Collider {
 public:
+    CLIMB_REFLECTED(BoxCollider);
+
     BoxCollider() = default;
     explicit BoxCollider(const math::Vector3& size) : size_(size) {}
 

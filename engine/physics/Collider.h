@@ -23,6 +23,8 @@ class WorldState;
 // Transform is seen by the next step.
 class Collider : public core::Component {
 public:
+    CLIMB_REFLECTED(Collider);
+
     ~Collider() override;
 
     bool isTrigger() const { return trigger_; }

@@ -1,6 +1,5 @@
 #include "engine/physics/ConeTwistJoint.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine::physics {
@@ -8,6 +7,21 @@ namespace engine::physics {
 void ConeTwistJoint::setSwingAxis(const math::Vector3& swingAxis) {
     swingAxis_ = swingAxis;
     frameChanged();
+}
+
+void ConeTwistJoint::setSwing1Limit(float degrees) {
+    swing1Limit_ = std::fabs(degrees);
+    limitsChanged();
+}
+
+void ConeTwistJoint::setSwing2Limit(float degrees) {
+    swing2Limit_ = std::fabs(degrees);
+    limitsChanged();
+}
+
+void ConeTwistJoint::setTwistLimit(float degrees) {
+    twistLimit_ = std::fabs(degrees);
+    limitsChanged();
 }
 
 void ConeTwistJoint::setLimits(float swing1Limit, float swing2Limit, float twistLimit) {

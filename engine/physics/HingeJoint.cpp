@@ -1,7 +1,5 @@
 #include "engine/physics/HingeJoint.h"
 
-#include <algorithm>
-
 namespace engine::physics {
 
 void HingeJoint::setUseLimits(bool useLimits) {
@@ -9,9 +7,19 @@ void HingeJoint::setUseLimits(bool useLimits) {
     limitsChanged();
 }
 
+void HingeJoint::setMinAngle(float minAngle) {
+    minAngle_ = minAngle;
+    limitsChanged();
+}
+
+void HingeJoint::setMaxAngle(float maxAngle) {
+    maxAngle_ = maxAngle;
+    limitsChanged();
+}
+
 void HingeJoint::setLimits(float minAngle, float maxAngle) {
-    minAngle_ = std::min(minAngle, maxAngle);
-    maxAngle_ = std::max(minAngle, maxAngle);
+    minAngle_ = minAngle;
+    maxAngle_ = maxAngle;
     limitsChanged();
 }
 

@@ -24,6 +24,8 @@ class WorldState;
 // world.
 class Joint : public core::Component {
 public:
+    CLIMB_REFLECTED(Joint);
+
     ~Joint() override;
 
     Rigidbody* connectedBody() const { return connectedBody_.get(); }

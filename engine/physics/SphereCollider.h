@@ -7,6 +7,8 @@ namespace engine::physics {
 // A sphere; under non-uniform scale its radius follows the largest axis.
 class SphereCollider : public Collider {
 public:
+    CLIMB_REFLECTED(SphereCollider);
+
     SphereCollider() = default;
     explicit SphereCollider(float radius) : radius_(radius) {}
 

@@ -784,7 +784,7 @@ void WorldState::applyLimits(JointRecord& joint) {
     JointSpec spec = joint.owner->spec();
     if (spec.kind == JointSpec::Kind::Hinge) {
         auto& hinge = static_cast<btHingeConstraint&>(*joint.constraint);
-        if (spec.useLimits) {
+        if (spec.useLimits && spec.minAngle <= spec.maxAngle) {
             hinge.setLimit(radians(spec.minAngle), radians(spec.maxAngle));
         } else {
             hinge.setLimit(1.0f, -1.0f); // lower above upper: free
