@@ -79,9 +79,10 @@ private:
 };
 
 // The first two seconds after the drop: falling, tumbling, piling up. Restarted every 100
-// steps (outside the timing).
+// steps (outside the timing). The argument is the number of solver iterations.
 void BM_StepColliding(benchmark::State& state) {
     Pile pile;
+    pile.physics().setSolverIterations(static_cast<int>(state.range(0)));
     int steps = 0;
     for (auto _ : state) {
         if (steps++ == 100) {
@@ -94,7 +95,7 @@ void BM_StepColliding(benchmark::State& state) {
     }
     state.counters["touching"] = pile.physics().touchingPairCount();
 }
-BENCHMARK(BM_StepColliding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepColliding)->Arg(10)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // A settled pile kept awake: every body resting on the floor or on others.
 void BM_StepRestingAwake(benchmark::State& state) {

@@ -7,6 +7,8 @@ namespace engine::physics {
 // An oriented box: `size` is its full extent along the object's local axes.
 class BoxCollider : public Collider {
 public:
+    CLIMB_REFLECTED(BoxCollider);
+
     BoxCollider() = default;
     explicit BoxCollider(const math::Vector3& size) : size_(size) {}
 
@@ -14,7 +16,7 @@ public:
     void setSize(const math::Vector3& size);
 
 protected:
-    detail::ShapeSpec shape() const override;
+    detail::ShapeDesc shape() const override;
 
 private:
     math::Vector3 size_{1.0f, 1.0f, 1.0f};

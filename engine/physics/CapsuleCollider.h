@@ -8,6 +8,8 @@ namespace engine::physics {
 // length including both caps; a height below twice the radius gives a sphere.
 class CapsuleCollider : public Collider {
 public:
+    CLIMB_REFLECTED(CapsuleCollider);
+
     CapsuleCollider() = default;
     CapsuleCollider(float radius, float height, int direction = 1)
         : radius_(radius), height_(height), direction_(direction) {}
@@ -21,7 +23,7 @@ public:
     void setDirection(int direction);
 
 protected:
-    detail::ShapeSpec shape() const override;
+    detail::ShapeDesc shape() const override;
 
 private:
     float radius_ = 0.5f;

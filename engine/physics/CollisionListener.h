@@ -14,9 +14,11 @@ class Collider;
 // component once). Both sides of a pair are called. Only components that are active, enabled
 // and not being destroyed receive calls.
 //
-// When: right after the physics step that started or ended the pair, on the main thread. A
-// collider that leaves the simulation (disabled, deactivated, destroyed) ends its pairs at
-// once, from inside that call, so listeners see the end while both colliders still exist.
+// When: right after the physics step that started or ended the pair, on the main thread (a pair
+// ends once it has not touched for two steps in a row). A collider that leaves the simulation
+// (disabled, deactivated, destroyed) ends its pairs at once, from inside that call, so
+// listeners see the end while both colliders still exist. A side hears an end only if it heard
+// the begin.
 class CollisionListener {
 public:
     virtual ~CollisionListener() = default;

@@ -1,6 +1,5 @@
 #include "engine/physics/ConeTwistJoint.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine::physics {
@@ -10,6 +9,21 @@ void ConeTwistJoint::setSwingAxis(const math::Vector3& swingAxis) {
     frameChanged();
 }
 
+void ConeTwistJoint::setSwing1Limit(float degrees) {
+    swing1Limit_ = std::fabs(degrees);
+    limitsChanged();
+}
+
+void ConeTwistJoint::setSwing2Limit(float degrees) {
+    swing2Limit_ = std::fabs(degrees);
+    limitsChanged();
+}
+
+void ConeTwistJoint::setTwistLimit(float degrees) {
+    twistLimit_ = std::fabs(degrees);
+    limitsChanged();
+}
+
 void ConeTwistJoint::setLimits(float swing1Limit, float swing2Limit, float twistLimit) {
     swing1Limit_ = std::fabs(swing1Limit);
     swing2Limit_ = std::fabs(swing2Limit);
@@ -17,14 +31,14 @@ void ConeTwistJoint::setLimits(float swing1Limit, float swing2Limit, float twist
     limitsChanged();
 }
 
-detail::JointSpec ConeTwistJoint::spec() const {
-    detail::JointSpec spec;
-    spec.kind = detail::JointSpec::Kind::ConeTwist;
-    spec.swing1Limit = swing1Limit_;
-    spec.swing2Limit = swing2Limit_;
-    spec.twistLimit = twistLimit_;
-    spec.swingAxis = swingAxis_;
-    return spec;
+detail::JointDesc ConeTwistJoint::desc() const {
+    detail::JointDesc desc;
+    desc.kind = detail::JointDesc::Kind::ConeTwist;
+    desc.swing1Limit = swing1Limit_;
+    desc.swing2Limit = swing2Limit_;
+    desc.twistLimit = twistLimit_;
+    desc.swingAxis = swingAxis_;
+    return desc;
 }
 
 } // namespace engine::physics

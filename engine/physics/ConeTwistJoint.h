@@ -9,18 +9,23 @@ namespace engine::physics {
 // normal to both; limits are in degrees either way from the pose at connection.
 class ConeTwistJoint : public Joint {
 public:
+    CLIMB_REFLECTED(ConeTwistJoint);
+
     ConeTwistJoint() = default;
 
     const math::Vector3& swingAxis() const { return swingAxis_; }
     void setSwingAxis(const math::Vector3& swingAxis);
 
     float swing1Limit() const { return swing1Limit_; }
+    void setSwing1Limit(float degrees);
     float swing2Limit() const { return swing2Limit_; }
+    void setSwing2Limit(float degrees);
     float twistLimit() const { return twistLimit_; }
+    void setTwistLimit(float degrees);
     void setLimits(float swing1Limit, float swing2Limit, float twistLimit);
 
 protected:
-    detail::JointSpec spec() const override;
+    detail::JointDesc desc() const override;
 
 private:
     math::Vector3 swingAxis_{0.0f, 1.0f, 0.0f};

@@ -1,7 +1,5 @@
 #include "engine/physics/HingeJoint.h"
 
-#include <algorithm>
-
 namespace engine::physics {
 
 void HingeJoint::setUseLimits(bool useLimits) {
@@ -9,19 +7,29 @@ void HingeJoint::setUseLimits(bool useLimits) {
     limitsChanged();
 }
 
-void HingeJoint::setLimits(float minAngle, float maxAngle) {
-    minAngle_ = std::min(minAngle, maxAngle);
-    maxAngle_ = std::max(minAngle, maxAngle);
+void HingeJoint::setMinAngle(float minAngle) {
+    minAngle_ = minAngle;
     limitsChanged();
 }
 
-detail::JointSpec HingeJoint::spec() const {
-    detail::JointSpec spec;
-    spec.kind = detail::JointSpec::Kind::Hinge;
-    spec.useLimits = useLimits_;
-    spec.minAngle = minAngle_;
-    spec.maxAngle = maxAngle_;
-    return spec;
+void HingeJoint::setMaxAngle(float maxAngle) {
+    maxAngle_ = maxAngle;
+    limitsChanged();
+}
+
+void HingeJoint::setLimits(float minAngle, float maxAngle) {
+    minAngle_ = minAngle;
+    maxAngle_ = maxAngle;
+    limitsChanged();
+}
+
+detail::JointDesc HingeJoint::desc() const {
+    detail::JointDesc desc;
+    desc.kind = detail::JointDesc::Kind::Hinge;
+    desc.useLimits = useLimits_;
+    desc.minAngle = minAngle_;
+    desc.maxAngle = maxAngle_;
+    return desc;
 }
 
 } // namespace engine::physics

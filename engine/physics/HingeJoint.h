@@ -5,19 +5,23 @@
 namespace engine::physics {
 
 // One rotational degree of freedom about `axis`, optionally limited to [minAngle, maxAngle]
-// degrees from the pose at connection.
+// degrees from the pose at connection (a minimum above the maximum leaves it free).
 class HingeJoint : public Joint {
 public:
+    CLIMB_REFLECTED(HingeJoint);
+
     HingeJoint() = default;
 
     bool useLimits() const { return useLimits_; }
     void setUseLimits(bool useLimits);
     float minAngle() const { return minAngle_; }
+    void setMinAngle(float minAngle);
     float maxAngle() const { return maxAngle_; }
+    void setMaxAngle(float maxAngle);
     void setLimits(float minAngle, float maxAngle);
 
 protected:
-    detail::JointSpec spec() const override;
+    detail::JointDesc desc() const override;
 
 private:
     bool useLimits_ = false;

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/JointSpec.h"
+#include "engine/physics/detail/JointDesc.h"
 
 namespace engine::physics {
 
@@ -24,6 +24,8 @@ class WorldState;
 // world.
 class Joint : public core::Component {
 public:
+    CLIMB_REFLECTED(Joint);
+
     ~Joint() override;
 
     Rigidbody* connectedBody() const { return connectedBody_.get(); }
@@ -50,7 +52,7 @@ protected:
     void onEnable() override;
     void onDisable() override;
 
-    virtual detail::JointSpec spec() const = 0;
+    virtual detail::JointDesc desc() const = 0;
     // Subclasses call this after changing a limit; a connected joint applies it at once.
     void limitsChanged();
     // Anchor, axes or bodies changed: a connected joint rebuilds from the current poses.

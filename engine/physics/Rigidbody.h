@@ -28,6 +28,8 @@ class WorldState;
 // of its Transform.
 class Rigidbody : public core::Component {
 public:
+    CLIMB_REFLECTED(Rigidbody);
+
     using Vector3 = math::Vector3;
     using Quaternion = math::Quaternion;
 

@@ -7,6 +7,8 @@ namespace engine::physics {
 // A sphere; under non-uniform scale its radius follows the largest axis.
 class SphereCollider : public Collider {
 public:
+    CLIMB_REFLECTED(SphereCollider);
+
     SphereCollider() = default;
     explicit SphereCollider(float radius) : radius_(radius) {}
 
@@ -14,7 +16,7 @@ public:
     void setRadius(float radius);
 
 protected:
-    detail::ShapeSpec shape() const override;
+    detail::ShapeDesc shape() const override;
 
 private:
     float radius_ = 0.5f;

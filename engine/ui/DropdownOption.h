@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/reflect/Reflected.h"
+#include "engine/ui/Sprite.h"
+
+#include <string>
+
+namespace engine::ui {
+
+// One choice of a Dropdown.
+struct DropdownOption {
+    CLIMB_REFLECTED(DropdownOption);
+
+    std::string text;
+    core::Ref<Sprite> image;
+};
+
+} // namespace engine::ui

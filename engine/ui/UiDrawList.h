@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/core/ObjectId.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/RenderMode.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::ui {
+
+// One vertex of the UI's triangles. Positions are screen pixels (origin bottom-left, y up,
+// z = 0) for screen-space layers and world units for world-space layers. Texture coordinates
+// have (0, 0) at the bottom-left of the texture and v up. Colours are straight (not
+// premultiplied) alpha, already multiplied by canvas-group alpha.
+struct UiVertex {
+    math::Vector3 position;
+    math::Vector2 uv;
+    math::Color color;
+};
+
+// One character to draw: the quad of its glyph box (bottom-left, top-left, top-right,
+// bottom-right, in the layer's space; italic text comes sheared), the glyph to put in it and
+// the size to rasterise it at. The box is the one FontMetrics::glyph gave for the code point,
+// so a backend whose metrics came from the same font maps its bitmap onto the quad exactly.
+struct UiGlyph {
+    std::array<math::Vector3, 4> corners;
+    math::Color color;
+    char32_t codepoint = 0;
+    // Font size times the layer's scale: screen pixels for screen-space layers.
+    float pixelSize = 0.0f;
+    bool bold = false;
+};
+
+enum class UiDrawKind : std::uint8_t { Triangles, Glyphs };
+
+// A run of drawing from one graphic with one texture or font. Triangles: `count` indices
+// starting at `first` in indices(), each triple one triangle, indices relative to the whole
+// vertex array, textured with `resource` (0 = no texture: plain colour). Glyphs: `count`
+// glyphs starting at `first` in glyphs(), in the font whose key is `resource` (0 = the
+// default font). When `clipped`, nothing outside `clip` (screen pixels) is drawn.
+struct UiDrawItem {
+    UiDrawKind kind = UiDrawKind::Triangles;
+    std::uint32_t resource = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    core::ObjectId source;
+    bool clipped = false;
+    math::Rect clip;
+};
+
+// One canvas layer: its items in drawing order (later items over earlier ones).
+struct UiLayer {
+    core::ObjectId canvas;
+    RenderMode mode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    std::uint32_t firstItem = 0;
+    std::uint32_t itemCount = 0;
+};
+
+// What the UI asks the backend to draw in one frame, layers in drawing order: world-space
+// layers belong to the camera's pass, screen-space layers go over the frame by ascending
+// sorting order. Texture and font keys are interned: name(id) gives the string (texture name
+// of a Sprite, or Font::key()). Rebuilding keeps every buffer's capacity and the names, so a
+// steady frame allocates nothing.
+class UiDrawList {
+public:
+    UiDrawList();
+
+    std::span<const UiLayer> layers() const { return layers_; }
+    std::span<const UiDrawItem> items() const { return items_; }
+    std::span<const UiDrawItem> items(const UiLayer& layer) const;
+    std::span<const UiVertex> vertices() const { return vertices_; }
+    std::span<const std::uint32_t> indices() const { return indices_; }
+    std::span<const UiGlyph> glyphs() const { return glyphs_; }
+    std::span<const UiGlyph> glyphs(const UiDrawItem& item) const;
+
+    // The texture name or font key of an id; id 0 is the empty name.
+    std::string_view name(std::uint32_t id) const;
+    std::uint32_t intern(std::string_view name);
+
+    // Items drawn for one graphic, in order (tests and tools).
+    std::vector<const UiDrawItem*> itemsFrom(core::ObjectId source) const;
+
+    void clear();
+
+    // Building, used by the UI system and graphics.
+    void beginLayer(core::ObjectId canvas, RenderMode mode, int sortingOrder);
+    void endLayer();
+    // Appends vertices and triangles (indices relative to the appended vertices).
+    void addTriangles(std::uint32_t texture, std::span<const UiVertex> vertices,
+                      std::span<const std::uint16_t> triangles, core::ObjectId source,
+                      const math::Rect* clip);
+    void addGlyph(std::uint32_t font, const UiGlyph& glyph, core::ObjectId source,
+                  const math::Rect* clip);
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    UiDrawItem& itemFor(UiDrawKind kind, std::uint32_t resource, core::ObjectId source,
+                        const math::Rect* clip, std::uint32_t first);
+
+    std::vector<UiLayer> layers_;
+    std::vector<UiDrawItem> items_;
+    std::vector<UiVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<UiGlyph> glyphs_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids_;
+    bool inLayer_ = false;
+};
+
+} // namespace engine::ui
