@@ -7,11 +7,11 @@ void BoxCollider::setSize(const math::Vector3& size) {
     shapeChanged();
 }
 
-detail::ShapeSpec BoxCollider::shape() const {
-    detail::ShapeSpec spec;
-    spec.kind = detail::ShapeSpec::Kind::Box;
-    spec.size = size_;
-    return spec;
+detail::ShapeDesc BoxCollider::shape() const {
+    detail::ShapeDesc desc;
+    desc.kind = detail::ShapeDesc::Kind::Box;
+    desc.size = size_;
+    return desc;
 }
 
 } // namespace engine::physics

@@ -16,7 +16,7 @@ public:
     void setSize(const math::Vector3& size);
 
 protected:
-    detail::ShapeSpec shape() const override;
+    detail::ShapeDesc shape() const override;
 
 private:
     math::Vector3 size_{1.0f, 1.0f, 1.0f};

@@ -19,13 +19,13 @@ void CapsuleCollider::setDirection(int direction) {
     shapeChanged();
 }
 
-detail::ShapeSpec CapsuleCollider::shape() const {
-    detail::ShapeSpec spec;
-    spec.kind = detail::ShapeSpec::Kind::Capsule;
-    spec.radius = radius_;
-    spec.height = height_;
-    spec.axis = std::clamp(direction_, 0, 2);
-    return spec;
+detail::ShapeDesc CapsuleCollider::shape() const {
+    detail::ShapeDesc desc;
+    desc.kind = detail::ShapeDesc::Kind::Capsule;
+    desc.radius = radius_;
+    desc.height = height_;
+    desc.axis = std::clamp(direction_, 0, 2);
+    return desc;
 }
 
 } // namespace engine::physics

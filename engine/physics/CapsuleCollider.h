@@ -23,7 +23,7 @@ public:
     void setDirection(int direction);
 
 protected:
-    detail::ShapeSpec shape() const override;
+    detail::ShapeDesc shape() const override;
 
 private:
     float radius_ = 0.5f;

@@ -47,8 +47,8 @@ void Collider::shapeChanged() {
     }
 }
 
-detail::ShapeSpec Collider::spec() const {
-    detail::ShapeSpec built = shape();
+detail::ShapeDesc Collider::desc() const {
+    detail::ShapeDesc built = shape();
     built.center = center_;
     return built;
 }

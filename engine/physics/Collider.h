@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/detail/ShapeSpec.h"
+#include "engine/physics/detail/ShapeDesc.h"
 
 namespace engine::physics {
 
@@ -46,14 +46,14 @@ protected:
     void onDisable() override;
 
     // The shape to build, with the center filled in by the caller.
-    virtual detail::ShapeSpec shape() const = 0;
+    virtual detail::ShapeDesc shape() const = 0;
     // Subclasses call this after changing a shape parameter; the simulation rebuilds at once.
     void shapeChanged();
 
 private:
     friend class detail::WorldState;
 
-    detail::ShapeSpec spec() const;
+    detail::ShapeDesc desc() const;
 
     math::Vector3 center_;
     bool trigger_ = false;

@@ -31,14 +31,14 @@ void ConeTwistJoint::setLimits(float swing1Limit, float swing2Limit, float twist
     limitsChanged();
 }
 
-detail::JointSpec ConeTwistJoint::spec() const {
-    detail::JointSpec spec;
-    spec.kind = detail::JointSpec::Kind::ConeTwist;
-    spec.swing1Limit = swing1Limit_;
-    spec.swing2Limit = swing2Limit_;
-    spec.twistLimit = twistLimit_;
-    spec.swingAxis = swingAxis_;
-    return spec;
+detail::JointDesc ConeTwistJoint::desc() const {
+    detail::JointDesc desc;
+    desc.kind = detail::JointDesc::Kind::ConeTwist;
+    desc.swing1Limit = swing1Limit_;
+    desc.swing2Limit = swing2Limit_;
+    desc.twistLimit = twistLimit_;
+    desc.swingAxis = swingAxis_;
+    return desc;
 }
 
 } // namespace engine::physics

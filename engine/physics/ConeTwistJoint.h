@@ -25,7 +25,7 @@ public:
     void setLimits(float swing1Limit, float swing2Limit, float twistLimit);
 
 protected:
-    detail::JointSpec spec() const override;
+    detail::JointDesc desc() const override;
 
 private:
     math::Vector3 swingAxis_{0.0f, 1.0f, 0.0f};

@@ -23,13 +23,13 @@ void HingeJoint::setLimits(float minAngle, float maxAngle) {
     limitsChanged();
 }
 
-detail::JointSpec HingeJoint::spec() const {
-    detail::JointSpec spec;
-    spec.kind = detail::JointSpec::Kind::Hinge;
-    spec.useLimits = useLimits_;
-    spec.minAngle = minAngle_;
-    spec.maxAngle = maxAngle_;
-    return spec;
+detail::JointDesc HingeJoint::desc() const {
+    detail::JointDesc desc;
+    desc.kind = detail::JointDesc::Kind::Hinge;
+    desc.useLimits = useLimits_;
+    desc.minAngle = minAngle_;
+    desc.maxAngle = maxAngle_;
+    return desc;
 }
 
 } // namespace engine::physics

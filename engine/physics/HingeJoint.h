@@ -21,7 +21,7 @@ public:
     void setLimits(float minAngle, float maxAngle);
 
 protected:
-    detail::JointSpec spec() const override;
+    detail::JointDesc desc() const override;
 
 private:
     bool useLimits_ = false;

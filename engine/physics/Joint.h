@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/JointSpec.h"
+#include "engine/physics/detail/JointDesc.h"
 
 namespace engine::physics {
 
@@ -52,7 +52,7 @@ protected:
     void onEnable() override;
     void onDisable() override;
 
-    virtual detail::JointSpec spec() const = 0;
+    virtual detail::JointDesc desc() const = 0;
     // Subclasses call this after changing a limit; a connected joint applies it at once.
     void limitsChanged();
     // Anchor, axes or bodies changed: a connected joint rebuilds from the current poses.

@@ -7,11 +7,11 @@ void SphereCollider::setRadius(float radius) {
     shapeChanged();
 }
 
-detail::ShapeSpec SphereCollider::shape() const {
-    detail::ShapeSpec spec;
-    spec.kind = detail::ShapeSpec::Kind::Sphere;
-    spec.radius = radius_;
-    return spec;
+detail::ShapeDesc SphereCollider::shape() const {
+    detail::ShapeDesc desc;
+    desc.kind = detail::ShapeDesc::Kind::Sphere;
+    desc.radius = radius_;
+    return desc;
 }
 
 } // namespace engine::physics

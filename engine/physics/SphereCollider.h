@@ -16,7 +16,7 @@ public:
     void setRadius(float radius);
 
 protected:
-    detail::ShapeSpec shape() const override;
+    detail::ShapeDesc shape() const override;
 
 private:
     float radius_ = 0.5f;

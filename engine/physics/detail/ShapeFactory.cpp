@@ -23,8 +23,8 @@ float sphereVolume(float radius) {
     return 4.0f / 3.0f * std::numbers::pi_v<float> * radius * radius * radius;
 }
 
-BuiltShape box(const ShapeSpec& spec, const math::Vector3& scale) {
-    math::Vector3 size = absolute(math::Vector3::scale(spec.size, scale));
+BuiltShape box(const ShapeDesc& desc, const math::Vector3& scale) {
+    math::Vector3 size = absolute(math::Vector3::scale(desc.size, scale));
     btVector3 half(std::max(size.x * 0.5f, kMinExtent), std::max(size.y * 0.5f, kMinExtent),
                    std::max(size.z * 0.5f, kMinExtent));
     auto shape = std::make_unique<btBoxShape>(half);
@@ -34,19 +34,19 @@ BuiltShape box(const ShapeSpec& spec, const math::Vector3& scale) {
     return {std::move(shape), 8.0f * half.x() * half.y() * half.z(), {}};
 }
 
-BuiltShape sphere(const ShapeSpec& spec, const math::Vector3& scale) {
+BuiltShape sphere(const ShapeDesc& desc, const math::Vector3& scale) {
     math::Vector3 s = absolute(scale);
-    float radius = std::max(std::fabs(spec.radius) * std::max({s.x, s.y, s.z}), kMinExtent);
+    float radius = std::max(std::fabs(desc.radius) * std::max({s.x, s.y, s.z}), kMinExtent);
     return {std::make_unique<btSphereShape>(radius), sphereVolume(radius), {}};
 }
 
-BuiltShape capsule(const ShapeSpec& spec, const math::Vector3& scale) {
-    int axis = std::clamp(spec.axis, 0, 2);
+BuiltShape capsule(const ShapeDesc& desc, const math::Vector3& scale) {
+    int axis = std::clamp(desc.axis, 0, 2);
     math::Vector3 s = absolute(scale);
     float along = s[axis];
     float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-    float radius = std::max(std::fabs(spec.radius) * across, kMinExtent);
-    float length = std::fabs(spec.height) * along;
+    float radius = std::max(std::fabs(desc.radius) * across, kMinExtent);
+    float length = std::fabs(desc.height) * along;
     float cylinder = std::max(length - 2.0f * radius, 0.0f);
     std::unique_ptr<btCollisionShape> shape;
     switch (axis) {
@@ -66,20 +66,20 @@ BuiltShape capsule(const ShapeSpec& spec, const math::Vector3& scale) {
 
 } // namespace
 
-BuiltShape ShapeFactory::build(const ShapeSpec& spec, const math::Vector3& lossyScale) {
+BuiltShape ShapeFactory::build(const ShapeDesc& desc, const math::Vector3& lossyScale) {
     BuiltShape built;
-    switch (spec.kind) {
-    case ShapeSpec::Kind::Box:
-        built = box(spec, lossyScale);
+    switch (desc.kind) {
+    case ShapeDesc::Kind::Box:
+        built = box(desc, lossyScale);
         break;
-    case ShapeSpec::Kind::Sphere:
-        built = sphere(spec, lossyScale);
+    case ShapeDesc::Kind::Sphere:
+        built = sphere(desc, lossyScale);
         break;
-    case ShapeSpec::Kind::Capsule:
-        built = capsule(spec, lossyScale);
+    case ShapeDesc::Kind::Capsule:
+        built = capsule(desc, lossyScale);
         break;
     }
-    built.center = math::Vector3::scale(spec.center, lossyScale);
+    built.center = math::Vector3::scale(desc.center, lossyScale);
     return built;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/detail/ShapeSpec.h"
+#include "engine/physics/detail/ShapeDesc.h"
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <memory>
@@ -18,7 +18,7 @@ struct BuiltShape {
 
 class ShapeFactory {
 public:
-    static BuiltShape build(const ShapeSpec& spec, const math::Vector3& lossyScale);
+    static BuiltShape build(const ShapeDesc& desc, const math::Vector3& lossyScale);
 };
 
 } // namespace engine::physics::detail

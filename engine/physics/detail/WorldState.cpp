@@ -592,7 +592,7 @@ void WorldState::enterRole(ColliderRecord& collider, Role role, BodyRecord* body
 
 void WorldState::buildShape(ColliderRecord& collider) {
     math::Vector3 scale = collider.owner->transform().lossyScale();
-    BuiltShape built = ShapeFactory::build(collider.owner->spec(), scale);
+    BuiltShape built = ShapeFactory::build(collider.owner->desc(), scale);
     collider.shape = std::move(built.shape);
     collider.volume = built.volume;
     collider.center = built.center;
@@ -723,14 +723,14 @@ void WorldState::connect(JointRecord& joint) {
         }
         b = other->record_;
     }
-    JointSpec spec = owner.spec();
+    JointDesc desc = owner.desc();
     if (!joint.framesKnown) {
         const core::Transform& t = owner.transform();
         btVector3 origin = toBt(t.transformPoint(owner.anchor_));
         btVector3 mainAxis = toBt(t.transformDirection(owner.axis_));
-        btVector3 secondAxis = toBt(t.transformDirection(spec.swingAxis));
+        btVector3 secondAxis = toBt(t.transformDirection(desc.swingAxis));
         btMatrix3x3 basis = basisFrom(mainAxis, secondAxis);
-        if (spec.kind == JointSpec::Kind::Hinge) {
+        if (desc.kind == JointDesc::Kind::Hinge) {
             // Bullet hinges turn about the frame's z axis: rotate the columns.
             btVector3 x = basis.getColumn(1);
             btVector3 y = basis.getColumn(2);
@@ -745,7 +745,7 @@ void WorldState::connect(JointRecord& joint) {
     btTransform frameA = a->offsetInverse * joint.frameA;
     btTransform frameB = b ? b->offsetInverse * joint.frameB : joint.frameB;
     btRigidBody& bodyB = b ? *b->rigidBody : btTypedConstraint::getFixedBody();
-    if (spec.kind == JointSpec::Kind::Hinge) {
+    if (desc.kind == JointDesc::Kind::Hinge) {
         joint.constraint =
             std::make_unique<btHingeConstraint>(*a->rigidBody, bodyB, frameA, frameB, false);
     } else {
@@ -781,19 +781,19 @@ void WorldState::disconnect(JointRecord& joint) {
 }
 
 void WorldState::applyLimits(JointRecord& joint) {
-    JointSpec spec = joint.owner->spec();
-    if (spec.kind == JointSpec::Kind::Hinge) {
+    JointDesc desc = joint.owner->desc();
+    if (desc.kind == JointDesc::Kind::Hinge) {
         auto& hinge = static_cast<btHingeConstraint&>(*joint.constraint);
-        if (spec.useLimits && spec.minAngle <= spec.maxAngle) {
-            hinge.setLimit(radians(spec.minAngle), radians(spec.maxAngle));
+        if (desc.useLimits && desc.minAngle <= desc.maxAngle) {
+            hinge.setLimit(radians(desc.minAngle), radians(desc.maxAngle));
         } else {
             hinge.setLimit(1.0f, -1.0f); // lower above upper: free
         }
     } else {
         auto& cone = static_cast<btConeTwistConstraint&>(*joint.constraint);
         // Bullet's first swing span is about the frame's z axis, the second about y.
-        cone.setLimit(radians(spec.swing2Limit), radians(spec.swing1Limit),
-                      radians(spec.twistLimit));
+        cone.setLimit(radians(desc.swing2Limit), radians(desc.swing1Limit),
+                      radians(desc.twistLimit));
     }
 }
 

@@ -5,7 +5,7 @@
 namespace engine::physics::detail {
 
 // What a collider asks the simulation to build, in its object's local units (before scale).
-struct ShapeSpec {
+struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule };
 
     Kind kind = Kind::Box;

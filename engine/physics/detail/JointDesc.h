@@ -5,7 +5,7 @@
 namespace engine::physics::detail {
 
 // What a joint asks the simulation to build; angles in degrees.
-struct JointSpec {
+struct JointDesc {
     enum class Kind { Hinge, ConeTwist };
 
     Kind kind = Kind::Hinge;
