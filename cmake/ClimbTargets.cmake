@@ -18,10 +18,15 @@ if(CLIMB_SANITIZE)
     target_link_options(climb_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
-# climb_layer(<target> <folder>): one static library built from every source under <folder>.
+# climb_layer(<target> <folder> [EXCLUDE <regex>...]): one static library built from every
+# source under <folder>, less the paths matching an EXCLUDE pattern.
 function(climb_layer target folder)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/backend/sdl/")
+    foreach(pattern ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "${pattern}")
+    endforeach()
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE climb_warnings PUBLIC climb_sanitizers)
