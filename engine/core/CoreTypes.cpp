@@ -1,4 +1,6 @@
 // Type registry entries of the core classes.
+#include "engine/core/CoreTypes.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/SceneObject.h"
@@ -13,5 +15,9 @@ CLIMB_REFLECT(Transform) {
     type.base<Component>();
 }
 CLIMB_REFLECT(DataAsset) {}
+
+void registerCoreTypes() {
+    reflect::registerTypes<SceneObject, Component, Transform, DataAsset>();
+}
 
 } // namespace engine::core

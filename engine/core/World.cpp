@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/CoreTypes.h"
 #include "engine/core/DataAsset.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -56,7 +57,7 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
     current_ = this;
     ObjectTable::setCurrent(&objects_);
     // Loaders and copies look classes up in the registry; the core's own must always be there.
-    reflect::registerTypes<SceneObject, Component, Transform, DataAsset>();
+    registerCoreTypes();
     updateList_.reserve(1024);
     pendingUpdates_.reserve(64);
     startQueue_.reserve(256);
