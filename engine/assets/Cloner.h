@@ -39,7 +39,9 @@ public:
     template <class T>
     requires std::derived_from<T, core::Component>
     static T& instantiate(T& original, core::Transform* parent = nullptr) {
-        return static_cast<T&>(instantiate(static_cast<core::Component&>(original), {parent}));
+        // Named: a bare {parent} would pick this template again (with T = Component).
+        return static_cast<T&>(
+            instantiate(static_cast<core::Component&>(original), Placement{parent}));
     }
     template <class T>
     requires std::derived_from<T, core::Component>

@@ -74,6 +74,19 @@ TEST_F(ClonerTest, CopiesFieldsRemapsInsideReferencesAndKeepsOutsideOnes) {
     EXPECT_EQ(g_created, (std::vector<std::string>{"Ladder", "Step:root"}));
 }
 
+TEST_F(ClonerTest, ComponentOfATemplateCopiedUnderAParentKeepsItsLocalPose) {
+    Transform& parent = SceneObject::create("Parent").transform();
+    parent.setPosition({10, 0, 0});
+    ladder->stepTemplate->transform().setLocalPosition({0, 2, 0});
+    Step& copy = Cloner::instantiate(*ladder->stepTemplate, &parent);
+    EXPECT_EQ(copy.label, "root");
+    EXPECT_EQ(copy.transform().parent(), &parent);
+    EXPECT_EQ(copy.transform().position(), (engine::math::Vector3{10, 2, 0}));
+    EXPECT_TRUE(copy.sceneObject().activeInHierarchy());
+    ASSERT_TRUE(copy.next);
+    EXPECT_EQ(&copy.next->transform(), &copy.transform().child(0));
+}
+
 TEST_F(ClonerTest, CopyOfALiveObjectWakesUpInExecutionOrderAndKeepsWorldPoseOnRequest) {
     SceneObject& original = SceneObject::create("Live");
     original.addComponent<Step>().label = "late";
