@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetError.h"
+#include "engine/assets/TransformKinds.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -106,7 +107,13 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
     std::string name = description.contains("name")
                            ? require<std::string>(description, "name", "a text")
                            : std::string("New Object");
-    core::SceneObject& object = core::World::current().createSceneObject(name, scene, parent);
+    const TransformKinds::Kind* kind = transformKindOf(description);
+    std::unique_ptr<core::Transform> transform;
+    if (kind != nullptr) {
+        transform.reset(static_cast<core::Transform*>(kind->type->create().release()));
+    }
+    core::SceneObject& object =
+        core::World::current().createSceneObject(name, scene, parent, std::move(transform));
     registerId(description, object.id());
     if (description.contains("active")) {
         object.setActive(require<bool>(description, "active", "true or false"));
@@ -123,6 +130,17 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
         object.setTag(require<std::string>(description, "tag", "a text"));
     }
     applyTransform(object, description);
+    if (kind != nullptr) {
+        // Read at once, not with the components' fields: children placed inside this
+        // rectangle need its final size.
+        Step step(*this, kind->key);
+        try {
+            kind->type->fieldsFromJson(kind->type->cast(object.transform()),
+                                       description.at(kind->key), *this);
+        } catch (const reflect::SerializationError& error) {
+            throw AssetError(file_, error.path(), error.reason());
+        }
+    }
 
     if (auto components = description.find("components"); components != description.end()) {
         Step step(*this, "components");
@@ -145,6 +163,22 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
         }
     }
     return object;
+}
+
+const TransformKinds::Kind* HierarchyReader::transformKindOf(const json& description) {
+    const TransformKinds::Kind* found = nullptr;
+    for (const TransformKinds::Kind& kind : TransformKinds::all()) {
+        if (!description.contains(kind.key)) {
+            continue;
+        }
+        if (found != nullptr) {
+            Step step(*this, kind.key);
+            failHere(fmt::format("\"{}\" and \"{}\" both set the transform's class", found->key,
+                                 kind.key));
+        }
+        found = &kind;
+    }
+    return found;
 }
 
 void HierarchyReader::applyTransform(core::SceneObject& object, const json& description) {

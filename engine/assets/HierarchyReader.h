@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/TransformKinds.h"
 #include "engine/core/ObjectId.h"
 #include "engine/reflect/DeserializationContext.h"
 
@@ -27,11 +28,15 @@ class AssetDatabase;
 //
 //   {"id": "player", "name": "Player", "active": true, "layer": 0, "tag": "Player",
 //    "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],      (local, euler)
+//    "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+//                      "sizeDelta": [0, 0], "anchoredPosition": [0, 0]},     (optional)
 //    "components": [{"type": "Climber", "id": "climber", "enabled": true,
 //                    "fields": {"speed": 2, "ladder": {"ref": "ladder"},
 //                               "spacing": {"asset": "Settings/StepSpacing"}}}],
 //    "children": [ ... ]}
 //
+// A key registered with TransformKinds ("rectTransform" once the user interface has registered
+// its types) gives the object a transform of that class and sets the transform's fields.
 // References: {"ref": id} names an object or component of the same file (an object id where a
 // component is expected means that object's first component of the expected class);
 // {"asset": name} names a data asset or template; null is none. Objects are all created
@@ -75,6 +80,7 @@ private:
     core::SceneObject& createObject(const nlohmann::json& description, core::Scene* scene,
                                     core::Transform* parent);
     void createComponent(core::SceneObject& object, const nlohmann::json& description);
+    const TransformKinds::Kind* transformKindOf(const nlohmann::json& description);
     void applyTransform(core::SceneObject& object, const nlohmann::json& description);
     void registerId(const nlohmann::json& description, core::ObjectId id);
     void readFields(const PendingFields& pending);

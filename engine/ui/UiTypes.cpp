@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/assets/TransformKinds.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +42,9 @@ void registerUiTypes() {
                            FillMethod, TextAnchor, FontStyle, HorizontalWrapMode, VerticalWrapMode,
                            SelectableTransition, SliderDirection, ContentType, MovementType,
                            GridCorner, GridAxis, GridConstraint, FitMode>();
+    // Scene and template files: "rectTransform": {...} makes an object's transform a
+    // RectTransform.
+    assets::TransformKinds::add("rectTransform", reflect::TypeRegistry::get<RectTransform>());
 }
 
 } // namespace engine::ui
