@@ -77,7 +77,8 @@ private:
     bool created_ = false;
     bool enableCalled_ = false; // between the enable step and the disable step
     bool started_ = false;
-    bool listed_ = false; // in the world's per-frame list
+    bool listed_ = false;         // in the world's per-frame list
+    bool queuedForStart_ = false; // in the world's start queue
 };
 
 } // namespace engine::core

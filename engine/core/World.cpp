@@ -263,7 +263,10 @@ void World::listForUpdate(Component& component) {
         return;
     }
     component.listed_ = true;
-    if (!component.started_) {
+    // Once in the queue is enough: switching it off and on again before its start pass must
+    // not queue it twice.
+    if (!component.started_ && !component.queuedForStart_) {
+        component.queuedForStart_ = true;
         startQueue_.push_back(&component);
     }
     if (iteratingUpdates_) {
@@ -329,12 +332,13 @@ void World::dispatch(Component& component, Fn&& step) {
 }
 
 void World::runStartPass() {
-    // Components enabled while this pass runs start in it too. One disabled before its turn
-    // is queued again when it is enabled.
+    // Components enabled while this pass runs start in it too. One disabled when its turn
+    // comes is skipped and queued again when it is enabled.
     for (std::size_t i = 0; i < startQueue_.size();) {
         std::sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(),
                   runsBefore);
         Component* component = startQueue_[i++];
+        component->queuedForStart_ = false;
         if (component->started_ || !component->enableCalled_) {
             continue;
         }

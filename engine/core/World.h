@@ -96,6 +96,8 @@ public:
     void onComponentEnabledChanged(Component& component);
 
     std::size_t updateListSize() const { return updateList_.size(); }
+    // Components waiting for their start step.
+    std::size_t startQueueSize() const { return startQueue_.size(); }
 
 private:
     friend class SceneManager;

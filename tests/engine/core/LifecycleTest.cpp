@@ -18,6 +18,7 @@ public:
     explicit Recorder(std::string tagName = "r") : tag(std::move(tagName)) {}
     std::string tag;
     std::function<void(Recorder&)> onCreateHook;
+    std::function<void(Recorder&)> onStartHook;
     std::function<void(Recorder&)> onUpdateHook;
 
 protected:
@@ -29,7 +30,12 @@ protected:
         }
     }
     void onEnable() override { record("enable"); }
-    void onStart() override { record("start"); }
+    void onStart() override {
+        record("start");
+        if (onStartHook) {
+            onStartHook(*this);
+        }
+    }
     void onUpdate() override {
         record("update");
         if (onUpdateHook) {
@@ -172,6 +178,37 @@ TEST_F(LifecycleTest, DisablingSkipsUpdatesAndReenablingBeforeStartStillStartsOn
     frames(2);
     EXPECT_EQ(take(), (Steps{"r.create", "r.enable", "r.disable", "r.enable", "r.start", "r.update",
                              "r.late", "r.update", "r.late"}));
+}
+
+TEST_F(LifecycleTest, SwitchingOffAndOnBeforeTheStartPassQueuesItOnceAndStartsItOnce) {
+    SceneObject& object = SceneObject::create("a");
+    auto& recorder = object.addComponent<Recorder>();
+    for (int i = 0; i < 3; ++i) {
+        recorder.setEnabled(false);
+        recorder.setEnabled(true);
+        object.setActive(false);
+        object.setActive(true);
+    }
+    EXPECT_EQ(world().startQueueSize(), 1u);
+    take();
+    frames(2);
+    EXPECT_EQ(take(), (Steps{"r.start", "r.update", "r.late", "r.update", "r.late"}));
+    EXPECT_EQ(world().startQueueSize(), 0u);
+}
+
+TEST_F(LifecycleTest, ComponentSkippedByTheStartPassWhileOffStartsWhenSwitchedOnInIt) {
+    SceneObject& object = SceneObject::create("a");
+    auto& middle = object.addComponent<Recorder>("m");
+    object.addComponent<Early>("e").onStartHook = [&](Recorder&) {
+        middle.setEnabled(false);
+    };
+    object.addComponent<Late>("l").onStartHook = [&](Recorder&) {
+        middle.setEnabled(true);
+    };
+    take();
+    frames(1);
+    EXPECT_EQ(take(), (Steps{"e.start", "m.disable", "l.start", "m.enable", "m.start", "e.update",
+                             "m.update", "l.update", "e.late", "m.late", "l.late"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameAndOthersKeepRunning) {
