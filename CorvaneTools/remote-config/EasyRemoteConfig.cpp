@@ -17,37 +17,12 @@ using engine::reflect::TypeRegistry;
 using services::analytics::AnalyticsService;
 
 CLIMB_REFLECT(EasyRemoteConfig) {
-    type.base<engine::core::Component>()
+    type.base<Core::DesignPatterns::Singleton<EasyRemoteConfig>>()
         .field("initializeAtStart", &EasyRemoteConfig::initializeAtStart)
         .field("backend", &EasyRemoteConfig::backend)
         .field("forceDebug", &EasyRemoteConfig::forceDebug)
         .field("debugRemoteConfigs", &EasyRemoteConfig::debugRemoteConfigs)
         .method("Initialize", &EasyRemoteConfig::Initialize);
-}
-
-EasyRemoteConfig* EasyRemoteConfig::Instance() {
-    if (instance_ != nullptr) {
-        return instance_;
-    }
-    engine::core::World& world = engine::core::World::current();
-    if (EasyRemoteConfig* found = world.findFirst<EasyRemoteConfig>()) {
-        instance_ = found;
-        found->sceneObject().keepAcrossLoads();
-        return found;
-    }
-    engine::core::SceneObject& object =
-        world.createSceneObject(TypeRegistry::get<EasyRemoteConfig>().name());
-    object.addComponent<EasyRemoteConfig>(); // its creation step registers it
-    return instance_;
-}
-
-void EasyRemoteConfig::onCreate() {
-    if (instance_ != nullptr && instance_ != this) {
-        engine::core::World::current().destroy(*this); // the registered one stays
-        return;
-    }
-    instance_ = this;
-    sceneObject().keepAcrossLoads();
 }
 
 void EasyRemoteConfig::onStart() {
@@ -57,10 +32,8 @@ void EasyRemoteConfig::onStart() {
 }
 
 void EasyRemoteConfig::onDestroy() {
+    Singleton::onDestroy();
     unsubscribeFromBackend();
-    if (instance_ == this) {
-        instance_ = nullptr;
-    }
 }
 
 void EasyRemoteConfig::Initialize() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CorvaneTools/core/DesignPatterns/Singleton.h"
 #include "CorvaneTools/remote-config/Backends.h"
 #include "CorvaneTools/remote-config/RemoteConfig.h"
-#include "engine/core/Component.h"
 #include "engine/device/CallbackList.h"
 
 #include <functional>
@@ -18,16 +18,12 @@ namespace CorvaneTools::EasyRemoteConfigs {
 // updates of the remote configuration repeat the fetch. With forceDebug the editor-set
 // debugRemoteConfigs replace the backend.
 //
-// One instance for the run: reached through Instance(), which creates it when there is none;
-// it persists across scene loads and a second instance removes itself.
-class EasyRemoteConfig : public engine::core::Component {
+// A singleton with the default rules: Instance() finds the holder in the loaded scenes or
+// creates one on a new object named after the class; it persists across scene loads and a
+// second holder removes itself.
+class EasyRemoteConfig : public Core::DesignPatterns::Singleton<EasyRemoteConfig> {
 public:
     CLIMB_REFLECTED(EasyRemoteConfig);
-    static constexpr int kExecutionOrder = -1000;
-
-    // The registered instance; created on a new scene object named after the class when
-    // none exists.
-    static EasyRemoteConfig* Instance();
 
     void Initialize();
     // Runs the callback now when a fetch has completed, else at the end of every fetch.
@@ -52,7 +48,6 @@ public:
     bool isRemoteConfigFetched = false;
 
 protected:
-    void onCreate() override;
     void onStart() override;
     void onDestroy() override;
 
@@ -61,7 +56,6 @@ private:
     void unsubscribeFromBackend();
 
     engine::device::SubscriptionId backendSubscription_ = 0;
-    static inline EasyRemoteConfig* instance_ = nullptr;
 };
 
 } // namespace CorvaneTools::EasyRemoteConfigs

@@ -256,7 +256,7 @@ TEST_F(EasyRemoteConfigTest, InitializeAtStartRunsBeforeTheFirstFrame) {
 }
 
 TEST_F(EasyRemoteConfigTest, InstanceCreatesOnePersistentHolder) {
-    EasyRemoteConfig* first = EasyRemoteConfig::Instance();
+    EasyRemoteConfig* first = EasyRemoteConfig::Instance().get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->sceneObject().name(), "CorvaneTools.EasyRemoteConfigs.EasyRemoteConfig");
     EXPECT_EQ(first->sceneObject().scene(), &world().scenes().persistentScene());
@@ -269,9 +269,8 @@ TEST_F(EasyRemoteConfigTest, InstanceCreatesOnePersistentHolder) {
 
     world().destroy(first->sceneObject());
     frames(1);
-    EasyRemoteConfig* next = EasyRemoteConfig::Instance();
-    ASSERT_NE(next, nullptr);
-    EXPECT_NE(engine::core::Ref<EasyRemoteConfig>(next), nullptr);
+    const engine::core::Ref<EasyRemoteConfig> next = EasyRemoteConfig::Instance();
+    EXPECT_TRUE(next);
 }
 
 TEST_F(EasyRemoteConfigTest, ADestroyedHolderNoLongerListens) {
