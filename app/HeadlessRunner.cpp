@@ -1,16 +1,10 @@
 #include "HeadlessRunner.h"
 
-#include "demo/DemoComponents.h"
-#include "engine/assets/AssetError.h"
+#include "AppBootstrap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StartupHooks.h"
 #include "engine/device/Application.h"
-#include "engine/input/ScriptedInputError.h"
 #include "engine/log/Log.h"
-#include "engine/math/Random.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
 
 #include <fmt/core.h>
@@ -21,14 +15,10 @@ int HeadlessRunner::run() {
 
     device::Application::setHeadless(true);
     device::Application::setPlatform(device::Platform::Headless);
-    if (!options_.dataDir.empty()) {
-        device::Application::setPersistentDataPath(options_.dataDir);
+    AppBootstrap bootstrap(options_);
+    if (!bootstrap.prepare()) {
+        return 2;
     }
-    engine::math::Random::seedShared(options_.seed);
-    engine::prefs::PreferenceStore store(device::Application::persistentDataPath() /
-                                         "prefs.sqlite");
-    engine::prefs::Prefs::install(&store);
-    demo::registerDemoTypes();
 
     int exitCode = 0;
     {
@@ -41,7 +31,6 @@ int HeadlessRunner::run() {
             }
         } catch (const std::exception& error) {
             Log::error(error.what());
-            engine::prefs::Prefs::install(nullptr);
             return 2;
         }
         std::string scene =
@@ -49,10 +38,9 @@ int HeadlessRunner::run() {
         if (scene.empty()) {
             Log::error("no scene to play: {} lists none",
                        (options_.assetsDir / "BuildScenes.json").string());
-            engine::prefs::Prefs::install(nullptr);
             return 2;
         }
-        engine::core::StartupHooks::runPending();
+        bootstrap.beforeFirstScene();
         auto load = scenes.loadSceneAsync(scene);
         long long frame = 0;
         while (!device::Application::quitRequested() &&
@@ -68,7 +56,6 @@ int HeadlessRunner::run() {
                    engine::time::Time::time(), scene);
         device::Application::notifyQuitting();
     }
-    store.save();
-    engine::prefs::Prefs::install(nullptr);
+    bootstrap.finish();
     return exitCode;
 }

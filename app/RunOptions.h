@@ -14,4 +14,11 @@ struct RunOptions {
     std::filesystem::path dataDir;     // empty: the platform's persistent data folder
     std::filesystem::path assetsDir;   // empty: found next to the executable or here
     std::filesystem::path inputScript; // empty: no scripted input
+
+    // Analytics: the keys file (empty: <assets>/config/analytics.json when present), the
+    // collector address (empty: events are only queued) and the remote values file (empty:
+    // the remote configuration never becomes ready).
+    std::filesystem::path analyticsConfig;
+    std::string collectorUrl;
+    std::filesystem::path remoteValues;
 };

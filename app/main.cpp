@@ -1,3 +1,4 @@
+#include "AnalyticsExport.h"
 #include "AssetLocator.h"
 #include "HeadlessRunner.h"
 #include "RunOptions.h"
@@ -33,8 +34,25 @@ int main(int argc, char** argv) {
            "--input", options.inputScript,
            "scripted input file (JSON: {\"events\": [{\"frame\": 10, \"type\": \"press\", ...}]})")
         ->check(CLI::ExistingFile);
+    app.add_option("--analytics-config", options.analyticsConfig,
+                   "analytics keys file (JSON: {\"AnalyticsGameKey\": ..., "
+                   "\"AnalyticsSecretKey\": ...}; default: <assets>/config/analytics.json)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--collector", options.collectorUrl,
+                   "http(s) address the analytics events are sent to (default: only queued)");
+    app.add_option("--remote-values", options.remoteValues,
+                   "remote configuration values (JSON: {\"configs\": {\"Key\": \"value\"}, "
+                   "\"abTest\": {\"id\": ..., \"variant\": ...}})")
+        ->check(CLI::ExistingFile);
+    std::filesystem::path exportFile;
+    app.add_option("--export-analytics", exportFile,
+                   "write the queued analytics events of the data folder to this file as JSON "
+                   "lines, then exit (plays nothing)");
 
     CLI11_PARSE(app, argc, argv);
+    if (!exportFile.empty()) {
+        return exportAnalyticsQueue(options.dataDir, exportFile);
+    }
     if (*framesOption) {
         options.frames = frames;
     }
