@@ -1,5 +1,6 @@
 #include "DemoComponents.h"
 
+#include "RemoteTuning.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Application.h"
@@ -73,7 +74,7 @@ CLIMB_REFLECT(Floater) {
 }
 
 void registerDemoTypes() {
-    engine::reflect::registerTypes<LaunchCounter, Ticker, Floater>();
+    engine::reflect::registerTypes<LaunchCounter, Ticker, Floater, RemoteTuning>();
 }
 
 } // namespace demo

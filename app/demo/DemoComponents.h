@@ -46,6 +46,7 @@ protected:
     void onStart() override;
 };
 
+// Registers the demo classes (these three and RemoteTuning) with the type registry.
 void registerDemoTypes();
 
 } // namespace demo
