@@ -16,6 +16,7 @@ public:
 
     static void OnRemoteConfigsUpdated();
 
+protected:
     bool receivesFrameSteps() const override { return false; }
 };
 
