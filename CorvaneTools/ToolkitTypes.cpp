@@ -14,6 +14,12 @@
 #include "CorvaneTools/core/DesignPatterns/StateMachineUpdater.h"
 #include "CorvaneTools/core/Helpers/AppVersion.h"
 #include "CorvaneTools/core/Helpers/Device.h"
+#include "CorvaneTools/input/BaseTouchInput.h"
+#include "CorvaneTools/input/InputExample.h"
+#include "CorvaneTools/input/SwipeInfo.h"
+#include "CorvaneTools/input/TouchInputHandler.h"
+#include "CorvaneTools/input/TouchManager.h"
+#include "CorvaneTools/input/TouchManagerSettings.h"
 #include "CorvaneTools/pool/Dreskel.h"
 #include "CorvaneTools/remote-config/Backends.h"
 #include "CorvaneTools/remote-config/EasyRemoteConfig.h"
@@ -36,6 +42,10 @@ void registerToolkitTypes() {
     using namespace Core::BuildHelpers;
     engine::reflect::registerTypes<BuildTypes, Platforms, BuildSetting, BuildSettingJSON,
                                    ScriptingSymbolAttribute, ScriptingSymbolManaged>();
+    using namespace TouchInput;
+    engine::reflect::registerTypes<TouchManagerSettings, TouchInputHandler, BaseTouchInput,
+                                   InputExample, SwipeInfo::Direction, TouchManager::TouchState,
+                                   TouchManager::TouchMoveType, TouchInputHandler::CursorMode>();
 }
 
 } // namespace CorvaneTools
