@@ -1,9 +1,11 @@
 #include "AssetLocator.h"
 #include "HeadlessRunner.h"
 #include "RunOptions.h"
+#include "WindowRunner.h"
 #include "engine/device/Application.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fmt/core.h>
 
 int main(int argc, char** argv) {
@@ -13,9 +15,11 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(engine::device::Application::engineVersion()));
 
     RunOptions options;
-    bool headless = true;
-    app.add_flag("--headless", headless,
-                 "run without a window at a fixed frame step (the only mode for now)");
+    app.add_flag("--headless", options.headless,
+                 "run without a window at a fixed frame step (tests, bots)");
+    app.add_option("--screenshot", options.screenshot,
+                   "render offscreen at the fixed step and write the last frame (see --frames) "
+                   "to this PNG file, then quit");
     app.add_option("--scene", options.scene, "scene to play, by name or path (e.g. EngineDemo)");
     long long frames = 0;
     auto* framesOption =
@@ -39,5 +43,14 @@ int main(int argc, char** argv) {
         options.frames = frames;
     }
     options.assetsDir = locateAssets(options.assetsDir, argv[0]);
-    return HeadlessRunner(options).run();
+    if (options.headless) {
+        return HeadlessRunner(options).run();
+    }
+    if (!options.screenshot.empty()) {
+        if (!options.frames) {
+            options.frames = 1;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 0); // no window on screen unless asked for
+    }
+    return WindowRunner(options).run();
 }

@@ -1,14 +1,23 @@
 #include "DemoComponents.h"
 
+#include "BlendShapeLoop.h"
+#include "CameraSwitcher.h"
+#include "PresentationUi.h"
+#include "SceneLighting.h"
+#include "TriggerBurst.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Application.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/vcam/VcamTypes.h"
 
 #include <fmt/core.h>
 
@@ -73,7 +82,14 @@ CLIMB_REFLECT(Floater) {
 }
 
 void registerDemoTypes() {
+    // The engine modules the demo scenes name.
+    engine::render::registerRenderTypes();
+    engine::physics::registerPhysicsTypes();
+    engine::ui::registerUiTypes();
+    engine::vcam::registerTypes();
     engine::reflect::registerTypes<LaunchCounter, Ticker, Floater>();
+    engine::reflect::registerTypes<BlendShapeLoop, CameraSwitcher, TriggerBurst, PresentationUi,
+                                   SceneLighting>();
 }
 
 } // namespace demo

@@ -46,6 +46,7 @@ protected:
     void onStart() override;
 };
 
+// Registers the demo components and the engine modules the demo scenes use.
 void registerDemoTypes();
 
 } // namespace demo
