@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fmt/core.h>
+#include <string>
 
 namespace engine::backend::sdl {
 
@@ -33,7 +35,8 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 300 es
+// Compiled once per variant: TEXTURED, LIT and FOG are 0 or 1 (see meshVariant).
+constexpr const char* kMeshFragment = R"(
 precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
@@ -41,25 +44,27 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform float uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec3 uFog; // start, end, on
+uniform vec2 uFog; // start, end
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * vColor * texture(uTexture, vUv);
-    if (uLit > 0.5) {
-        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uFog.z > 0.5) {
-        float d = length(vWorld - uCameraPosition);
-        float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+    vec4 c = uColor * vColor;
+#if TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+#if LIT
+    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+    c.rgb *= uAmbient + uLightColor * diffuse;
+#endif
+#if FOG
+    float d = length(vWorld - uCameraPosition);
+    float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb, f);
+#endif
     fragColor = c;
 }
 )";
@@ -120,29 +125,27 @@ std::array<float, 9> normalMatrix(const math::Matrix4x4& m) {
             c21 * inv, c02 * inv, c12 * inv, c22 * inv};
 }
 
-bool isParticleShader(render::ShaderKind kind) {
-    return kind == render::ShaderKind::ParticlesAlpha ||
-           kind == render::ShaderKind::ParticlesAdditive;
+std::string meshFragmentSource(int variant) {
+    return fmt::format("#version 300 es\n#define TEXTURED {}\n#define FOG {}\n#define LIT {}\n{}",
+                       variant & 1, (variant >> 1) & 1, (variant >> 2) & 1, kMeshFragment);
 }
 
 } // namespace
 
 ScenePass::ScenePass(GpuMeshCache& meshes, TextureCache& textures)
-    : meshes_(meshes), textures_(textures), meshProgram_(kMeshVertex, kMeshFragment),
-      particleProgram_(kParticleVertex, kParticleFragment) {
-    GLuint p = meshProgram_.id();
-    mesh_ = {glGetUniformLocation(p, "uModel"),
-             glGetUniformLocation(p, "uViewProjection"),
-             glGetUniformLocation(p, "uNormalMatrix"),
-             glGetUniformLocation(p, "uColor"),
-             glGetUniformLocation(p, "uLit"),
-             glGetUniformLocation(p, "uToLight"),
-             glGetUniformLocation(p, "uLightColor"),
-             glGetUniformLocation(p, "uAmbient"),
-             glGetUniformLocation(p, "uCameraPosition"),
-             glGetUniformLocation(p, "uFog"),
-             glGetUniformLocation(p, "uFogColor"),
-             glGetUniformLocation(p, "uTexture")};
+    : meshes_(meshes), textures_(textures), particleProgram_(kParticleVertex, kParticleFragment) {
+    for (int v = 0; v < kMeshVariants; ++v) {
+        auto& program = meshPrograms_[static_cast<std::size_t>(v)];
+        program = std::make_unique<GlProgram>(kMeshVertex, meshFragmentSource(v).c_str());
+        GLuint p = program->id();
+        meshUniforms_[static_cast<std::size_t>(v)] = {
+            glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProjection"),
+            glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
+            glGetUniformLocation(p, "uToLight"),      glGetUniformLocation(p, "uLightColor"),
+            glGetUniformLocation(p, "uAmbient"),      glGetUniformLocation(p, "uCameraPosition"),
+            glGetUniformLocation(p, "uFog"),          glGetUniformLocation(p, "uFogColor"),
+            glGetUniformLocation(p, "uTexture")};
+    }
     GLuint q = particleProgram_.id();
     particle_ = {glGetUniformLocation(q, "uViewProjection"), glGetUniformLocation(q, "uTexture"),
                  glGetUniformLocation(q, "uSoft")};
@@ -210,29 +213,37 @@ void ScenePass::bindTexture(GLuint texture) {
     }
 }
 
+int ScenePass::meshVariant(bool textured, bool lit) const {
+    return (textured ? 1 : 0) | (fog_ ? 2 : 0) | (lit ? 4 : 0);
+}
+
 void ScenePass::beginMeshes(const render::RenderScene& scene) {
-    glUseProgram(meshProgram_.id());
-    program_ = meshProgram_.id();
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, scene.viewProjection().data());
     const render::FrameLighting& light = scene.lighting();
+    fog_ = light.fog;
     math::Vector3 toLight = light.hasDirectional ? -light.direction : math::Vector3{};
     math::Color radiance =
         light.hasDirectional ? light.color * light.intensity : math::Color{0, 0, 0, 1};
-    glUniform3f(mesh_.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(mesh_.lightColor, radiance.r, radiance.g, radiance.b);
-    glUniform3f(mesh_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
     math::Vector3 eye = scene.cameraPosition();
-    glUniform3f(mesh_.cameraPosition, eye.x, eye.y, eye.z);
-    glUniform3f(mesh_.fog, light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f);
-    glUniform3f(mesh_.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
-    glUniform1i(mesh_.texture, 0);
+    // The frame's values go to every variant this pass can use.
+    for (int v = 0; v < kMeshVariants; ++v) {
+        if (((v >> 1) & 1) != (fog_ ? 1 : 0)) {
+            continue;
+        }
+        const MeshUniforms& u = meshUniforms_[static_cast<std::size_t>(v)];
+        glUseProgram(meshPrograms_[static_cast<std::size_t>(v)]->id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, scene.viewProjection().data());
+        glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(u.lightColor, radiance.r, radiance.g, radiance.b);
+        glUniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+        glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+        glUniform2f(u.fog, light.fogStart, light.fogEnd);
+        glUniform3f(u.fogColor, light.fogColor.r, light.fogColor.g, light.fogColor.b);
+        glUniform1i(u.texture, 0);
+    }
+    program_ = 0;
 }
 
 void ScenePass::drawMesh(const render::DrawItem& item, std::uint64_t frame) {
-    if (program_ != meshProgram_.id()) {
-        glUseProgram(meshProgram_.id());
-        program_ = meshProgram_.id();
-    }
     const render::Mesh& mesh = *item.mesh;
     bool bent = std::any_of(item.blendWeights.begin(), item.blendWeights.end(),
                             [](float w) { return w != 0.0f; });
@@ -244,12 +255,21 @@ void ScenePass::drawMesh(const render::DrawItem& item, std::uint64_t frame) {
     }
     render::ShaderKind kind = item.material->shader();
     bool lit = kind == render::ShaderKind::Lit || kind == render::ShaderKind::Transparent;
-    bindTexture(textures_.get(item.material->texture()));
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, item.localToWorld.data());
+    bool textured = item.material->hasTexture();
+    int variant = meshVariant(textured, lit);
+    GLuint program = meshPrograms_[static_cast<std::size_t>(variant)]->id();
+    if (program != program_) {
+        glUseProgram(program);
+        program_ = program;
+    }
+    if (textured) {
+        bindTexture(textures_.get(item.material->texture()));
+    }
+    const MeshUniforms& u = meshUniforms_[static_cast<std::size_t>(variant)];
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, item.localToWorld.data());
     std::array<float, 9> normals = normalMatrix(item.localToWorld);
-    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, normals.data());
-    glUniform4f(mesh_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1f(mesh_.lit, lit ? 1.0f : 0.0f);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normals.data());
+    glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
     const render::SubMesh& sub = mesh.subMeshes()[static_cast<std::size_t>(item.subMesh)];
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(sub.indexStart * sizeof(std::uint32_t)));
@@ -397,8 +417,7 @@ void ScenePass::draw(const render::RenderScene& scene, std::uint64_t frame) {
             drawParticles(item, batch++);
         } else if (item.mesh != nullptr && item.material != nullptr) {
             setCulling(true);
-            setBlend(isParticleShader(item.material->shader()) &&
-                             item.material->shader() == render::ShaderKind::ParticlesAdditive
+            setBlend(item.material->shader() == render::ShaderKind::ParticlesAdditive
                          ? Blend::Additive
                          : Blend::Alpha);
             drawMesh(item, frame);

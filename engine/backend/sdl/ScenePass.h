@@ -5,7 +5,9 @@
 #include "engine/backend/sdl/TextureCache.h"
 #include "engine/render/RenderScene.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine::backend::sdl {
@@ -29,9 +31,13 @@ private:
     enum class Blend { None, Alpha, Additive };
 
     struct MeshUniforms {
-        GLint model, viewProjection, normalMatrix, color, lit, toLight, lightColor, ambient,
+        GLint model, viewProjection, normalMatrix, color, toLight, lightColor, ambient,
             cameraPosition, fog, fogColor, texture;
     };
+    // Mesh shader variants, compiled at start: textured (1), fog (2), lit (4). A uniform
+    // switch would make a software rasteriser pay for every path on every pixel.
+    static constexpr int kMeshVariants = 8;
+    int meshVariant(bool textured, bool lit) const;
     struct ParticleUniforms {
         GLint viewProjection, texture, soft;
     };
@@ -47,9 +53,10 @@ private:
 
     GpuMeshCache& meshes_;
     TextureCache& textures_;
-    GlProgram meshProgram_;
+    std::array<std::unique_ptr<GlProgram>, kMeshVariants> meshPrograms_;
+    std::array<MeshUniforms, kMeshVariants> meshUniforms_{};
     GlProgram particleProgram_;
-    MeshUniforms mesh_{};
+    bool fog_ = false;
     ParticleUniforms particle_{};
 
     // Particle quads of the whole pass: per batch the first vertex and the count of quads.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <fmt/core.h>
+#include <string>
 
 namespace engine::backend::sdl {
 
@@ -21,18 +23,28 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 300 es
+// MODE 0: plain colour, 1: colour times an RGBA texture, 2: colour with the coverage of a
+// one-channel glyph atlas as alpha.
+constexpr const char* kUiFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform float uAlphaOnly;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = uAlphaOnly > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+#if MODE == 0
+    fragColor = vColor;
+#elif MODE == 1
+    fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#endif
 }
 )";
+
+std::string fragmentSource(int mode) {
+    return fmt::format("#version 300 es\n#define MODE {}\n{}", mode, kUiFragment);
+}
 
 static_assert(sizeof(ui::UiVertex) == 9 * sizeof(float), "UiVertex is uploaded as it is");
 
@@ -41,11 +53,13 @@ constexpr float kWorldGlyphPixels = 48.0f;
 
 } // namespace
 
-UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas)
-    : textures_(textures), atlas_(atlas), program_(kUiVertex, kUiFragment) {
-    matrix_ = program_.uniform("uMatrix");
-    texture_ = program_.uniform("uTexture");
-    alphaOnly_ = program_.uniform("uAlphaOnly");
+UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas) : textures_(textures), atlas_(atlas) {
+    for (int mode = 0; mode < kModes; ++mode) {
+        auto& program = programs_[static_cast<std::size_t>(mode)];
+        program = std::make_unique<GlProgram>(kUiVertex, fragmentSource(mode).c_str());
+        matrix_[static_cast<std::size_t>(mode)] = program->uniform("uMatrix");
+        texture_[static_cast<std::size_t>(mode)] = program->uniform("uTexture");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -165,9 +179,12 @@ void UiPass::prepare(const ui::UiDrawList& list) {
 }
 
 void UiPass::begin(const float* matrix) {
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(matrix_, 1, GL_FALSE, matrix);
-    glUniform1i(texture_, 0);
+    for (int mode = 0; mode < kModes; ++mode) {
+        glUseProgram(programs_[static_cast<std::size_t>(mode)]->id());
+        glUniformMatrix4fv(matrix_[static_cast<std::size_t>(mode)], 1, GL_FALSE, matrix);
+        glUniform1i(texture_[static_cast<std::size_t>(mode)], 0);
+    }
+    mode_ = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glDisable(GL_CULL_FACE);
@@ -178,18 +195,18 @@ void UiPass::begin(const float* matrix) {
 
 void UiPass::drawLayer(const ui::UiDrawList& list, const ui::UiLayer& layer) {
     GLuint bound = 0;
-    float alphaOnly = -1.0f;
     bool scissor = false;
     for (const ui::UiDrawItem& item : list.items(layer)) {
         bool glyphs = item.kind == ui::UiDrawKind::Glyphs;
         GLuint texture = glyphs ? atlasTexture_ : textures_.get(list.name(item.resource));
-        if (texture != bound) {
+        int mode = glyphs ? 2 : (texture == textures_.white() ? 0 : 1);
+        if (mode != mode_) {
+            glUseProgram(programs_[static_cast<std::size_t>(mode)]->id());
+            mode_ = mode;
+        }
+        if (mode != 0 && texture != bound) {
             glBindTexture(GL_TEXTURE_2D, texture);
             bound = texture;
-        }
-        if ((glyphs ? 1.0f : 0.0f) != alphaOnly) {
-            alphaOnly = glyphs ? 1.0f : 0.0f;
-            glUniform1f(alphaOnly_, alphaOnly);
         }
         if (item.clipped != scissor) {
             item.clipped ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);

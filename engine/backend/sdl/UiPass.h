@@ -6,7 +6,9 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine::backend::sdl {
@@ -39,10 +41,12 @@ private:
 
     TextureCache& textures_;
     GlyphAtlas& atlas_;
-    GlProgram program_;
-    GLint matrix_ = -1;
-    GLint texture_ = -1;
-    GLint alphaOnly_ = -1;
+    // Plain colour, RGBA texture, glyph coverage: untextured quads skip the texture fetch.
+    static constexpr int kModes = 3;
+    std::array<std::unique_ptr<GlProgram>, kModes> programs_;
+    std::array<GLint, kModes> matrix_{};
+    std::array<GLint, kModes> texture_{};
+    int mode_ = -1;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
