@@ -77,10 +77,10 @@ void PresentationUi::onStart() {
     status.setPivot({0.5f, 1});
     status.setSizeDelta({520, 90});
     status.setAnchoredPosition({0, -160});
-    panel(status, Color{0.95f, 0.55f, 0.15f, 0.9f});
+    panel(status, Color{0.95f, 0.5f, 0.1f, 1.0f});
     auto& group = status.sceneObject().addComponent<ui::CanvasGroup>();
-    status_ = &label(status, "waiting for bodies", 30, Color{0.1f, 0.05f, 0.0f, 1});
-    engine::tween::Tweens::fade(group, 0.2f, panelFade)
+    status_ = &label(status, "waiting for bodies", 30, Color::white);
+    engine::tween::Tweens::fade(group, 0.45f, panelFade)
         .loops(-1, engine::tween::LoopType::Yoyo)
         .ease(engine::tween::Ease::InOutSine);
 

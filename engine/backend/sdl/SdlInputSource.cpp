@@ -129,6 +129,24 @@ math::Vector2 SdlInputSource::pixel(float x, float y) const {
     return {x * w, (1.0f - y) * h};
 }
 
+math::Vector2 SdlInputSource::mousePixel(std::uint32_t windowId, int x, int y) const {
+    // Mouse positions are in window units; on high-dpi screens the drawable has more pixels.
+    float scale = 1.0f;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        int w = 0;
+        int h = 0;
+        int drawableW = 0;
+        int drawableH = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+        if (w > 0 && drawableW > 0) {
+            scale = static_cast<float>(drawableW) / static_cast<float>(w);
+        }
+    }
+    return {static_cast<float>(x) * scale,
+            static_cast<float>(device::Screen::height()) - static_cast<float>(y) * scale};
+}
+
 int SdlInputSource::fingerSlot(std::int64_t fingerId, bool allocate) {
     for (int i = 0; i < kSlots; ++i) {
         if (used_[static_cast<std::size_t>(i)] &&
@@ -206,8 +224,7 @@ bool SdlInputSource::handle(const SDL_Event& event) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) {
             return false;
         }
-        emitMouseMove({static_cast<float>(event.motion.x),
-                       static_cast<float>(device::Screen::height() - event.motion.y)});
+        emitMouseMove(mousePixel(event.motion.windowID, event.motion.x, event.motion.y));
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -235,8 +252,7 @@ bool SdlInputSource::handle(const SDL_Event& event) {
         default:
             return false;
         }
-        emitMouseMove({static_cast<float>(event.button.x),
-                       static_cast<float>(device::Screen::height() - event.button.y)});
+        emitMouseMove(mousePixel(event.button.windowID, event.button.x, event.button.y));
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
         if (button == 0) {
             mouseHeld_ = down;

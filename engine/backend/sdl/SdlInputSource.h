@@ -29,6 +29,7 @@ public:
 private:
     int fingerSlot(std::int64_t fingerId, bool allocate);
     math::Vector2 pixel(float x, float y) const;
+    math::Vector2 mousePixel(std::uint32_t windowId, int x, int y) const;
 
     static constexpr int kSlots = 10;
     std::array<std::int64_t, kSlots> fingers_{};
