@@ -1,0 +1,50 @@
+#include "engine/time/WallClock.h"
+
+#include "engine/time/ManualWallClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::time::ManualWallClock;
+using engine::time::ScopedWallClock;
+using engine::time::WallClock;
+
+TEST(WallClock, InstalledManualClockDrivesUtcAndLocalTime) {
+    ManualWallClock clock;
+    clock.setUtcOffset(2h);
+    ScopedWallClock scope(clock);
+
+    WallClock::UtcTime utcBefore = WallClock::utcNow();
+    WallClock::LocalTime localBefore = WallClock::localNow();
+    EXPECT_EQ(localBefore.time_since_epoch() - utcBefore.time_since_epoch(), 2h);
+
+    clock.advanceSeconds(29.5);
+    EXPECT_DOUBLE_EQ(WallClock::secondsBetween(utcBefore, WallClock::utcNow()), 29.5);
+    EXPECT_DOUBLE_EQ(WallClock::secondsBetween(localBefore, WallClock::localNow()), 29.5);
+
+    // A move of the time zone shows in local time only.
+    clock.setUtcOffset(1h);
+    EXPECT_DOUBLE_EQ(WallClock::secondsBetween(localBefore, WallClock::localNow()), 29.5 - 3600);
+    EXPECT_DOUBLE_EQ(WallClock::secondsBetween(utcBefore, WallClock::utcNow()), 29.5);
+}
+
+TEST(WallClock, ScopesNestAndPutTheSystemClockBack) {
+    const WallClock* system = &WallClock::current();
+    ManualWallClock outer;
+    ManualWallClock inner(outer.utc() + 100h);
+    {
+        ScopedWallClock outerScope(outer);
+        {
+            ScopedWallClock innerScope(inner);
+            EXPECT_EQ(WallClock::utcNow(), inner.utc());
+        }
+        EXPECT_EQ(WallClock::utcNow(), outer.utc());
+    }
+    EXPECT_EQ(&WallClock::current(), system);
+    auto real = std::chrono::system_clock::now();
+    EXPECT_LT(std::chrono::abs(WallClock::utcNow() - real), 5s);
+}
+
+} // namespace
