@@ -49,12 +49,12 @@ int WindowRunner::run() {
     engine::math::Random::seedShared(options_.seed);
     engine::prefs::PreferenceStore store(device::Application::persistentDataPath() /
                                          "prefs.sqlite");
-    Installed installed;
+    std::optional<sdl::FontLibrary> fonts;
+    std::optional<sdl::SdlWindow> window;
+    Installed installed; // undone before the fonts and the window go
     engine::prefs::Prefs::install(&store);
     demo::registerDemoTypes();
 
-    std::optional<sdl::FontLibrary> fonts;
-    std::optional<sdl::SdlWindow> window;
     try {
         fonts.emplace(options_.assetsDir);
         sdl::WindowOptions look;
