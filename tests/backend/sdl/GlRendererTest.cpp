@@ -5,6 +5,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
 #include <filesystem>
@@ -189,6 +190,34 @@ TEST_F(GlRendererTest, CanvasGroupAlphaAndDrawOrder) {
     draw();
     EXPECT_TRUE(colorNear(pixel(5, 5), {0.5f, 0.5f, 0.5f}, 0.01f));
     EXPECT_TRUE(colorNear(pixel(kWidth / 2, kHeight / 2), Color::blue));
+}
+
+// A rect mask scissors its children: an image larger than the mask shows only inside it.
+TEST_F(GlRendererTest, RectMaskClipsChildren) {
+    makeCamera(Color::black);
+    ui::RectTransform& canvas = makeCanvas();
+    ui::RectTransform& mask = ui::createUiObject("Mask", &canvas);
+    mask.setSizeDelta({40, 40}); // centred: x 40..80, y 80..120
+    mask.sceneObject().addComponent<ui::RectMask>();
+    ui::RectTransform& child = ui::createUiObject("Child", &mask);
+    child.setSizeDelta({100, 100});
+    child.sceneObject().addComponent<ui::Image>().setColor(Color::red);
+    draw();
+    EXPECT_TRUE(colorNear(pixel(kWidth / 2, kHeight / 2), Color::red));
+    EXPECT_TRUE(colorNear(pixel(kWidth / 2 - 25, kHeight / 2), Color::black));
+    EXPECT_TRUE(colorNear(pixel(kWidth / 2, kHeight / 2 + 25), Color::black));
+}
+
+// Each camera clears and draws only its own viewport, in depth order.
+TEST_F(GlRendererTest, CamerasClearTheirViewports) {
+    render::Camera& left = makeCamera(Color::red);
+    left.setViewport({0, 0, 0.5f, 1});
+    render::Camera& right = makeCamera(Color::blue);
+    right.setViewport({0.5f, 0, 0.5f, 1});
+    right.depth = 1;
+    draw();
+    EXPECT_TRUE(colorNear(pixel(10, kHeight / 2), Color::red));
+    EXPECT_TRUE(colorNear(pixel(kWidth - 10, kHeight / 2), Color::blue));
 }
 
 // The glyph bitmap fills the box the metrics gave: a capital I (a bar filling its box) is
