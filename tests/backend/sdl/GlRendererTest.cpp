@@ -220,34 +220,50 @@ TEST_F(GlRendererTest, CamerasClearTheirViewports) {
     EXPECT_TRUE(colorNear(pixel(kWidth - 10, kHeight / 2), Color::blue));
 }
 
-// The glyph bitmap fills the box the metrics gave: a capital I (a bar filling its box) is
-// solid inside the box the draw list placed and clear just outside it.
+// The glyph bitmap fills the box the metrics gave, the right way up: a capital T's bar runs
+// along the top of the box the draw list placed, edge to edge, its stem down the middle, and
+// nothing is drawn just outside the box.
 TEST_F(GlRendererTest, GlyphBitmapFillsMetricsBox) {
     makeCamera(Color::black);
     ui::RectTransform& canvas = makeCanvas();
-    ui::RectTransform& rect = ui::createUiObject("I", &canvas);
+    ui::RectTransform& rect = ui::createUiObject("T", &canvas);
     rect.stretchToParent();
     auto& label = rect.sceneObject().addComponent<ui::Text>();
-    label.setText("I");
-    label.setFontSize(120);
+    label.setText("T");
+    label.setFontSize(100);
     label.setColor(Color::white);
     label.setAlignment(ui::TextAnchor::MiddleCenter);
     draw();
     auto glyphs = ui::UiSystem::instance().drawList().glyphs();
     ASSERT_EQ(glyphs.size(), 1u);
-    float left = glyphs[0].corners[0].x;
-    float right = glyphs[0].corners[2].x;
-    float bottom = glyphs[0].corners[0].y;
-    float topY = glyphs[0].corners[1].y;
-    ASSERT_GT(right - left, 6.0f);
-    int midY = static_cast<int>((bottom + topY) / 2);
-    int midX = static_cast<int>((left + right) / 2);
-    EXPECT_GT(pixel(midX, midY).r, 0.9f);
-    EXPECT_GT(pixel(static_cast<int>(left) + 2, midY).r, 0.6f);
-    EXPECT_GT(pixel(static_cast<int>(right) - 2, midY).r, 0.6f);
-    EXPECT_LT(pixel(static_cast<int>(left) - 2, midY).r, 0.05f);
-    EXPECT_LT(pixel(static_cast<int>(right) + 2, midY).r, 0.05f);
-    EXPECT_LT(pixel(midX, static_cast<int>(topY) + 2).r, 0.05f);
+    int left = static_cast<int>(glyphs[0].corners[0].x);
+    int right = static_cast<int>(glyphs[0].corners[2].x);
+    int bottom = static_cast<int>(glyphs[0].corners[0].y);
+    int top = static_cast<int>(glyphs[0].corners[1].y);
+    ASSERT_GT(right - left, 30);
+    int mid = (left + right) / 2;
+    struct Sample {
+        const char* where;
+        int x, y;
+        bool lit;
+    };
+    const Sample samples[] = {
+        {"bar, left end", left + 2, top - 3, true},
+        {"bar, right end", right - 3, top - 3, true},
+        {"stem, bottom", mid, bottom + 3, true},
+        {"beside the stem", left + 3, bottom + 3, false},
+        {"left of the box", left - 3, top - 3, false},
+        {"right of the box", right + 3, top - 3, false},
+        {"above the box", mid, top + 3, false},
+    };
+    for (const Sample& s : samples) {
+        float v = pixel(s.x, s.y).r;
+        if (s.lit) {
+            EXPECT_GT(v, 0.6f) << s.where;
+        } else {
+            EXPECT_LT(v, 0.05f) << s.where;
+        }
+    }
 }
 
 } // namespace
