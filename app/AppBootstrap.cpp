@@ -6,6 +6,8 @@
 #include "_Game/Scripts/GameTypes.h"
 #include "demo/DemoComponents.h"
 #include "engine/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/device/Application.h"
@@ -80,8 +82,25 @@ bool AppBootstrap::startAnalytics() {
     return started;
 }
 
-void AppBootstrap::beforeFirstScene() {
+std::optional<std::string> AppBootstrap::startEngine(engine::core::Engine& engine) {
+    try {
+        engine.useAssets(options_.assetsDir);
+        if (!options_.inputScript.empty()) {
+            engine.playInputScript(options_.inputScript);
+        }
+    } catch (const std::exception& error) {
+        Log::error(error.what());
+        return std::nullopt;
+    }
+    std::string scene =
+        options_.scene.empty() ? engine.world().scenes().scenePathByBuildIndex(0) : options_.scene;
+    if (scene.empty()) {
+        Log::error("no scene to play: {} lists none",
+                   (options_.assetsDir / "BuildScenes.json").string());
+        return std::nullopt;
+    }
     engine::core::StartupHooks::runPending();
+    return scene;
 }
 
 void AppBootstrap::finish() {

@@ -3,7 +3,12 @@
 #include "RunOptions.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
+namespace engine::core {
+class Engine;
+}
 namespace engine::prefs {
 class PreferenceStore;
 }
@@ -13,16 +18,17 @@ class PreferenceStore;
 //   AppBootstrap bootstrap(options);
 //   if (!bootstrap.prepare()) return 2;      // before the engine exists
 //   engine::core::Engine engine(...);
-//   engine.useAssets(options.assetsDir);
-//   bootstrap.beforeFirstScene();            // engine running, no scene loaded yet
-//   ... load the first scene, run frames ...
+//   auto scene = bootstrap.startEngine(engine); // engine running, no scene loaded yet
+//   if (!scene) return 2;
+//   ... load *scene, run frames ...
 //   bootstrap.finish();                      // after the engine is gone (the destructor too)
 //
 // prepare(): the persistent data folder, the shared random seed, the preference store, the
 // type registrations of every layer (engine, services, toolkit, game, demo), the toolkit's
 // start-up hooks and the analytics service (keys from the configuration file, collector and
-// remote values from the options). beforeFirstScene(): runs the start-up hooks (the toolkit's
-// singletons and data assets, the analytics pump on a persistent object).
+// remote values from the options). startEngine(): points the engine at the assets, plays the
+// input script, picks the scene to play and runs the start-up hooks (the toolkit's singletons
+// and data assets, the analytics pump on a persistent object).
 class AppBootstrap {
 public:
     explicit AppBootstrap(RunOptions options);
@@ -33,7 +39,9 @@ public:
     // False, with the reason logged, when the run can't go on (an unreadable analytics
     // configuration).
     bool prepare();
-    void beforeFirstScene();
+    // The scene to play, or none (the reason logged) when the assets, the input script or the
+    // build's scene list can't be used.
+    std::optional<std::string> startEngine(engine::core::Engine& engine);
     // Stores the preferences, uninstalls the store and closes the analytics service. Runs
     // once; call it after the engine has been destroyed.
     void finish();

@@ -23,25 +23,11 @@ int HeadlessRunner::run() {
     int exitCode = 0;
     {
         engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(options_.step));
-        auto& scenes = engine.world().scenes();
-        try {
-            engine.useAssets(options_.assetsDir);
-            if (!options_.inputScript.empty()) {
-                engine.playInputScript(options_.inputScript);
-            }
-        } catch (const std::exception& error) {
-            Log::error(error.what());
+        std::optional<std::string> scene = bootstrap.startEngine(engine);
+        if (!scene) {
             return 2;
         }
-        std::string scene =
-            options_.scene.empty() ? scenes.scenePathByBuildIndex(0) : options_.scene;
-        if (scene.empty()) {
-            Log::error("no scene to play: {} lists none",
-                       (options_.assetsDir / "BuildScenes.json").string());
-            return 2;
-        }
-        bootstrap.beforeFirstScene();
-        auto load = scenes.loadSceneAsync(scene);
+        auto load = engine.world().scenes().loadSceneAsync(*scene);
         long long frame = 0;
         while (!device::Application::quitRequested() &&
                (!options_.frames || frame < *options_.frames)) {
@@ -53,7 +39,7 @@ int HeadlessRunner::run() {
             }
         }
         fmt::print("played {} frames ({:.2f} s of game time) of scene '{}'\n", frame,
-                   engine::time::Time::time(), scene);
+                   engine::time::Time::time(), *scene);
         device::Application::notifyQuitting();
     }
     bootstrap.finish();

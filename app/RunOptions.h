@@ -14,6 +14,8 @@ struct RunOptions {
     std::filesystem::path dataDir;     // empty: the platform's persistent data folder
     std::filesystem::path assetsDir;   // empty: found next to the executable or here
     std::filesystem::path inputScript; // empty: no scripted input
+    bool headless = false;             // no window: fixed step, nothing drawn
+    std::filesystem::path screenshot;  // set: render offscreen, write the last frame as PNG
 
     // Analytics: the keys file (empty: <assets>/config/analytics.json when present), the
     // collector address (empty: events are only queued) and the remote values file (empty:

@@ -2,9 +2,11 @@
 #include "AssetLocator.h"
 #include "HeadlessRunner.h"
 #include "RunOptions.h"
+#include "WindowRunner.h"
 #include "engine/device/Application.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fmt/core.h>
 
 int main(int argc, char** argv) {
@@ -14,16 +16,20 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(engine::device::Application::engineVersion()));
 
     RunOptions options;
-    bool headless = true;
-    app.add_flag("--headless", headless,
-                 "run without a window at a fixed frame step (the only mode for now)");
+    auto* headlessFlag = app.add_flag("--headless", options.headless,
+                                      "run without a window at a fixed frame step (tests, bots)");
+    app.add_option("--screenshot", options.screenshot,
+                   "render offscreen at the fixed step and write the last frame (see --frames) "
+                   "to this PNG file, then quit")
+        ->excludes(headlessFlag);
     app.add_option("--scene", options.scene, "scene to play, by name or path (e.g. EngineDemo)");
     long long frames = 0;
     auto* framesOption =
         app.add_option("--frames", frames,
                        "stop after this many frames (default: until the game quits)")
             ->check(CLI::PositiveNumber);
-    app.add_option("--step", options.step, "seconds per frame in headless runs (default 1/60)")
+    app.add_option("--step", options.step,
+                   "seconds per frame in headless and screenshot runs (default 1/60)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.seed, "seed of the random source, for repeatable runs");
     app.add_option("--data-dir", options.dataDir,
@@ -57,5 +63,14 @@ int main(int argc, char** argv) {
         options.frames = frames;
     }
     options.assetsDir = locateAssets(options.assetsDir, argv[0]);
-    return HeadlessRunner(options).run();
+    if (options.headless) {
+        return HeadlessRunner(options).run();
+    }
+    if (!options.screenshot.empty()) {
+        if (!options.frames) {
+            options.frames = 1;
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 0); // no window on screen unless asked for
+    }
+    return WindowRunner(options).run();
 }

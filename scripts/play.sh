@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the optimised game and runs it. Extra arguments go to climb.
+# Installs what is missing, builds the optimised game and opens it in a window (the first scene
+# of assets/BuildScenes.json, the presentation demo). Extra arguments go to climb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

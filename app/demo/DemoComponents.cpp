@@ -1,6 +1,11 @@
 #include "DemoComponents.h"
 
+#include "BlendShapeLoop.h"
+#include "CameraSwitcher.h"
+#include "PresentationUi.h"
 #include "RemoteTuning.h"
+#include "SceneLighting.h"
+#include "TriggerBurst.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Application.h"
@@ -75,6 +80,8 @@ CLIMB_REFLECT(Floater) {
 
 void registerDemoTypes() {
     engine::reflect::registerTypes<LaunchCounter, Ticker, Floater, RemoteTuning>();
+    engine::reflect::registerTypes<BlendShapeLoop, CameraSwitcher, TriggerBurst, PresentationUi,
+                                   SceneLighting>();
 }
 
 } // namespace demo

@@ -46,7 +46,7 @@ protected:
     void onStart() override;
 };
 
-// Registers the demo classes (these three and RemoteTuning) with the type registry.
+// Registers the demo components of both demo scenes with the type registry.
 void registerDemoTypes();
 
 } // namespace demo

@@ -1,0 +1,118 @@
+#include "WindowRunner.h"
+
+#include "AppBootstrap.h"
+#include "engine/backend/sdl/FontLibrary.h"
+#include "engine/backend/sdl/FrameLimiter.h"
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlInputSource.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/device/ScreenCapture.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+#include "engine/ui/FontMetrics.h"
+
+#include <fmt/core.h>
+#include <optional>
+
+namespace {
+
+namespace device = engine::device;
+namespace sdl = engine::backend::sdl;
+using engine::log::Log;
+
+// Undoes the process-wide installations of a run, however it ends.
+struct Installed {
+    ~Installed() {
+        device::ScreenCapture::setProvider(nullptr);
+        engine::ui::FontMetrics::install(nullptr);
+    }
+};
+
+} // namespace
+
+int WindowRunner::run() {
+    bool screenshot = !options_.screenshot.empty();
+    device::Application::setHeadless(false);
+    device::Application::setPlatform(device::Platform::Desktop);
+    AppBootstrap bootstrap(options_);
+    if (!bootstrap.prepare()) {
+        return 2;
+    }
+    std::optional<sdl::FontLibrary> fonts;
+    std::optional<sdl::SdlWindow> window;
+    Installed installed; // undone before the fonts and the window go
+
+    try {
+        fonts.emplace(options_.assetsDir);
+        sdl::WindowOptions look;
+        look.hidden = screenshot;
+        look.vsync = !screenshot;
+        window.emplace(look);
+    } catch (const std::exception& error) {
+        Log::error("cannot open the window: {}", error.what());
+        return 3;
+    }
+    engine::ui::FontMetrics::install(&*fonts);
+    device::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+
+    int exitCode = 0;
+    {
+        sdl::GlRenderer renderer(options_.assetsDir, *fonts);
+        std::unique_ptr<engine::time::ClockSource> clock;
+        if (screenshot) {
+            clock = std::make_unique<engine::time::FixedStepClock>(options_.step);
+        } else {
+            clock = std::make_unique<engine::time::RealClock>();
+        }
+        engine::core::Engine engine(std::move(clock));
+        engine.input().setMouseDrivesTouch(true);
+        sdl::SdlInputSource input;
+        input.connect(&engine.input());
+        engine.addInputSource(input);
+        device::ScreenCapture::setProvider([&renderer](const std::filesystem::path& file) {
+            return renderer.capture(file, device::Screen::width(), device::Screen::height());
+        });
+
+        std::optional<std::string> scene = bootstrap.startEngine(engine);
+        if (!scene) {
+            return 2;
+        }
+        auto load = engine.world().scenes().loadSceneAsync(*scene);
+        sdl::FrameLimiter limiter;
+        long long frame = 0;
+        while (!device::Application::quitRequested() &&
+               (!options_.frames || frame < *options_.frames)) {
+            engine.runFrame();
+            ++frame;
+            if (load->isDone() && load->failed()) {
+                exitCode = 1;
+                break;
+            }
+            renderer.renderFrame(device::Screen::width(), device::Screen::height());
+            window->swap();
+            if (!screenshot) {
+                limiter.wait(device::Application::targetFrameRate());
+            }
+        }
+        if (screenshot && exitCode == 0) {
+            if (renderer.capture(options_.screenshot, device::Screen::width(),
+                                 device::Screen::height())) {
+                fmt::print("wrote {} ({}x{}, frame {}, {} driver)\n", options_.screenshot.string(),
+                           device::Screen::width(), device::Screen::height(), frame,
+                           window->driverName());
+            } else {
+                Log::error("could not write the screenshot {}", options_.screenshot.string());
+                exitCode = 4;
+            }
+        }
+        fmt::print("played {} frames ({:.2f} s of game time) of scene '{}'\n", frame,
+                   engine::time::Time::time(), *scene);
+        device::Application::notifyQuitting();
+        device::ScreenCapture::setProvider(nullptr);
+    }
+    bootstrap.finish();
+    return exitCode;
+}
