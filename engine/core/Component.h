@@ -53,8 +53,10 @@ protected:
     Component() = default;
 
     // Components without physics, per-frame or late steps (transforms, renderers) stay out of
-    // the per-frame lists.
+    // the per-frame lists; they still get every other step, their start step included.
     virtual bool receivesFrameSteps() const { return true; }
+    // Components whose start step does nothing at all (transforms) stay out of the start queue.
+    virtual bool receivesStartStep() const { return true; }
 
     // Lifecycle steps, in the order they first run.
     virtual void onCreate() {}

@@ -85,6 +85,7 @@ public:
 
 protected:
     bool receivesFrameSteps() const override { return false; }
+    bool receivesStartStep() const override { return false; }
 
 private:
     friend class World;

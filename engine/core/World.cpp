@@ -258,17 +258,39 @@ void World::onComponentEnabledChanged(Component& component) {
 
 // --- per-frame lists -------------------------------------------------------------------------
 
+void World::queueForStart(Component& component) {
+    // Once in the queue is enough: switching it off and on again before its start pass must
+    // not queue it twice.
+    if (!component.started_ && !component.queuedForStart_ && component.receivesStartStep()) {
+        component.queuedForStart_ = true;
+        startQueue_.push_back(&component);
+        startQueueUnsorted_ = true;
+    }
+}
+
+void World::forgetStart(Component& component) {
+    if (!component.queuedForStart_) {
+        return;
+    }
+    component.queuedForStart_ = false;
+    auto found = std::find(startQueue_.begin(), startQueue_.end(), &component);
+    if (found == startQueue_.end()) {
+        return;
+    }
+    // An entry removed behind the running start pass's cursor must not make it skip one.
+    if (static_cast<std::size_t>(found - startQueue_.begin()) < startCursor_) {
+        --startCursor_;
+    }
+    startQueue_.erase(found);
+}
+
 void World::listForUpdate(Component& component) {
+    // Components without frame steps still get their start step.
+    queueForStart(component);
     if (component.listed_ || !component.receivesFrameSteps()) {
         return;
     }
     component.listed_ = true;
-    // Once in the queue is enough: switching it off and on again before its start pass must
-    // not queue it twice.
-    if (!component.started_ && !component.queuedForStart_) {
-        component.queuedForStart_ = true;
-        startQueue_.push_back(&component);
-    }
     if (iteratingUpdates_) {
         pendingUpdates_.push_back(&component);
         return;
@@ -334,10 +356,14 @@ void World::dispatch(Component& component, Fn&& step) {
 void World::runStartPass() {
     // Components enabled while this pass runs start in it too. One disabled when its turn
     // comes is skipped and queued again when it is enabled.
-    for (std::size_t i = 0; i < startQueue_.size();) {
-        std::sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(i), startQueue_.end(),
-                  runsBefore);
-        Component* component = startQueue_[i++];
+    for (startCursor_ = 0; startCursor_ < startQueue_.size();) {
+        // What a start step queues is sorted in with the entries still to come.
+        if (startQueueUnsorted_) {
+            std::sort(startQueue_.begin() + static_cast<std::ptrdiff_t>(startCursor_),
+                      startQueue_.end(), runsBefore);
+            startQueueUnsorted_ = false;
+        }
+        Component* component = startQueue_[startCursor_++];
         component->queuedForStart_ = false;
         if (component->started_ || !component->enableCalled_) {
             continue;
@@ -346,6 +372,7 @@ void World::runStartPass() {
         dispatch(*component, [](Component& c) { c.onStart(); });
     }
     startQueue_.clear();
+    startCursor_ = 0;
 }
 
 void World::runPhysicsStep() {
@@ -502,7 +529,7 @@ void World::releaseSceneObject(SceneObject& object) {
     components.swap(object.components_);
     for (Component* component : components) {
         unlistForUpdate(*component);
-        std::erase(startQueue_, component);
+        forgetStart(*component);
         objects_.release(component->id());
     }
     objects_.release(object.id());
@@ -519,7 +546,7 @@ void World::destroyComponentNow(Component& component) {
         return;
     }
     unlistForUpdate(component);
-    std::erase(startQueue_, &component);
+    forgetStart(component);
     component.sceneObject().removeComponent(component);
     objects_.release(id);
 }

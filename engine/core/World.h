@@ -111,6 +111,8 @@ private:
 
     void listForUpdate(Component& component);
     void unlistForUpdate(Component& component);
+    void queueForStart(Component& component);
+    void forgetStart(Component& component);
     void mergePendingUpdates();
     void compactUpdateList();
 
@@ -130,6 +132,8 @@ private:
     std::vector<Component*> updateList_; // sorted by (execution order, sequence)
     std::vector<Component*> pendingUpdates_;
     std::vector<Component*> startQueue_;
+    std::size_t startCursor_ = 0; // next entry of the running start pass
+    bool startQueueUnsorted_ = false;
     bool iteratingUpdates_ = false;
     bool updateListHasHoles_ = false;
 

@@ -62,6 +62,14 @@ public:
     using Recorder::Recorder;
     static constexpr int kExecutionOrder = 90;
 };
+// A component with no frame steps (like a renderer) still gets its start step.
+class Passive : public Recorder {
+public:
+    using Recorder::Recorder;
+
+protected:
+    bool receivesFrameSteps() const override { return false; }
+};
 class InheritsLate : public Late {
 public:
     using Late::Late;
@@ -194,6 +202,32 @@ TEST_F(LifecycleTest, SwitchingOffAndOnBeforeTheStartPassQueuesItOnceAndStartsIt
     frames(2);
     EXPECT_EQ(take(), (Steps{"r.start", "r.update", "r.late", "r.update", "r.late"}));
     EXPECT_EQ(world().startQueueSize(), 0u);
+}
+
+TEST_F(LifecycleTest, ComponentWithoutFrameStepsStartsOnceAndNeverUpdates) {
+    SceneObject& object = SceneObject::create("a");
+    auto& passive = object.addComponent<Passive>("p");
+    frames(2);
+    passive.setEnabled(false);
+    passive.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(take(), (Steps{"p.create", "p.enable", "p.start", "p.disable", "p.enable"}));
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedAtOnceByAnEarlierStartDoesNotMakeThePassSkipAnother) {
+    SceneObject& object = SceneObject::create("a");
+    auto& victim = SceneObject::create("b").addComponent<Early>("v");
+    object.addComponent<Early>("e").onStartHook = [&](Recorder&) {
+        World::current().destroyImmediately(victim.sceneObject());
+    };
+    object.addComponent<Recorder>("m");
+    object.addComponent<Late>("l");
+    take();
+    frames(1);
+    // The victim started before the destroyer (same order, created first); everything after
+    // the destroyer still starts in the same pass.
+    EXPECT_EQ(take(), (Steps{"v.start", "e.start", "v.disable", "v.destroy", "m.start", "l.start",
+                             "e.update", "m.update", "l.update", "e.late", "m.late", "l.late"}));
 }
 
 TEST_F(LifecycleTest, ComponentSkippedByTheStartPassWhileOffStartsWhenSwitchedOnInIt) {
