@@ -72,8 +72,9 @@ int WindowRunner::run() {
         sdl::SdlInputSource input;
         input.connect(&engine.input());
         engine.addInputSource(input);
-        device::ScreenCapture::setProvider([&renderer](const std::filesystem::path& file) {
-            return renderer.capture(file, device::Screen::width(), device::Screen::height());
+        device::ScreenCapture::setProvider([&renderer](const device::CaptureRequest& request) {
+            return renderer.capture(request.file, device::Screen::width(), device::Screen::height(),
+                                    request.superSize);
         });
 
         std::optional<std::string> scene = bootstrap.startEngine(engine);

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 
@@ -69,7 +70,47 @@ void GlRenderer::readPixels(int width, int height, RgbaImage& out) {
     }
 }
 
-bool GlRenderer::capture(const std::filesystem::path& file, int width, int height) {
+bool GlRenderer::captureLarge(const std::filesystem::path& file, int width, int height) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (width > maxSize || height > maxSize) {
+        return false;
+    }
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {};
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        ok = capture(file, width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &framebuffer);
+    return ok;
+}
+
+bool GlRenderer::capture(const std::filesystem::path& file, int width, int height, int superSize) {
+    if (superSize > 1) {
+        // Cameras and canvases size themselves from the screen: make it the large one.
+        math::Rect safeArea = device::Screen::safeArea();
+        int screenWidth = device::Screen::width();
+        int screenHeight = device::Screen::height();
+        device::Screen::setSize(width * superSize, height * superSize);
+        ui::UiSystem::instance().buildDrawList();
+        bool ok = captureLarge(file, width * superSize, height * superSize);
+        device::Screen::setSize(screenWidth, screenHeight);
+        device::Screen::setSafeArea(safeArea);
+        ui::UiSystem::instance().buildDrawList();
+        return ok;
+    }
     renderFrame(width, height);
     readPixels(width, height, readback_);
     // The window has no use for alpha; a screenshot is opaque.

@@ -48,14 +48,18 @@ public:
     void renderFrame(int width, int height);
     // Waits for the GPU to finish and reads the framebuffer (rows from the top).
     void readPixels(int width, int height, RgbaImage& out);
-    // Renders the world now and writes the framebuffer as PNG; false on failure.
-    bool capture(const std::filesystem::path& file, int width, int height);
+    // Renders the world now and writes the framebuffer as PNG; false on failure. A super-size
+    // factor above 1 renders offscreen at that multiple of the size, with the screen (and so
+    // cameras and canvases that scale with it) sized to match for the moment.
+    bool capture(const std::filesystem::path& file, int width, int height, int superSize = 1);
 
     const FrameStats& stats() const { return stats_; }
     GpuMeshCache& meshes() { return meshes_; }
     GlyphAtlas& atlas() { return atlas_; }
 
 private:
+    bool captureLarge(const std::filesystem::path& file, int width, int height);
+
     TextureCache textures_;
     GpuMeshCache meshes_;
     GlyphAtlas atlas_;

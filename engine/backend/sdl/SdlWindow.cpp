@@ -1,7 +1,12 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fmt/core.h>
+#include <link.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine::backend::sdl {
 
@@ -11,6 +16,26 @@ namespace {
     std::string message = fmt::format("{}: {}", what, SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(message);
+}
+
+// Keeps the Mesa driver loaded for the rest of the process once a context made it load. EGL
+// unloads it when the display goes; its one-time allocations then belong to no module, and leak
+// checkers report them as ours (loading it again for the next window costs time, too).
+void keepGlDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) -> int {
+            std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string_view::npos) {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) {
+        // RTLD_NOLOAD: only marks the loaded library; the handle is kept on purpose.
+        dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 }
 
 } // namespace
@@ -48,6 +73,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         fail("OpenGL ES 3.0 context");
     }
     SDL_GL_MakeCurrent(window_, context_);
+    keepGlDriverLoaded();
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) {
         SDL_GL_SetSwapInterval(0);

@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -77,6 +78,37 @@ TEST_F(GlRendererTest, ScreenshotShowsSceneAndUi) {
         }
     }
     EXPECT_GT(textPixels, 40);
+}
+
+// A super-sized capture renders the same picture at a multiple of the size (a canvas scaled
+// with the screen grows with it), and leaves the screen as it was.
+TEST_F(GlRendererTest, SuperSizedCaptureScalesThePicture) {
+    makeCamera(kBackground);
+    makeBox("Box", {0, 0, 0}, &makeMaterial(Color::red, render::ShaderKind::Unlit));
+    ui::RectTransform& canvas = makeCanvas();
+    auto& scaler = canvas.sceneObject().addComponent<ui::CanvasScaler>();
+    scaler.uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {kWidth, kHeight};
+    cornerImage(canvas, Color::green);
+    frames(1);
+    std::filesystem::path file =
+        std::filesystem::path(CLIMB_TEST_BINARY_DIR) / "backend-screenshot-x2.png";
+    ASSERT_TRUE(renderer_->capture(file, kWidth, kHeight, 2));
+    EXPECT_EQ(device::Screen::width(), kWidth);
+    EXPECT_EQ(device::Screen::height(), kHeight);
+    backend::sdl::RgbaImage png;
+    ASSERT_TRUE(backend::sdl::readPng(file, png));
+    ASSERT_EQ(png.width, 2 * kWidth);
+    ASSERT_EQ(png.height, 2 * kHeight);
+    const std::uint8_t* centre = png.at(kWidth, kHeight);
+    EXPECT_TRUE(
+        colorNear({centre[0] / 255.0f, centre[1] / 255.0f, centre[2] / 255.0f}, Color::red));
+    const std::uint8_t* corner = png.at(40, 40); // the 24-pixel image is 48 pixels now
+    EXPECT_TRUE(
+        colorNear({corner[0] / 255.0f, corner[1] / 255.0f, corner[2] / 255.0f}, Color::green));
+    const std::uint8_t* beside = png.at(60, 10);
+    EXPECT_TRUE(
+        colorNear({beside[0] / 255.0f, beside[1] / 255.0f, beside[2] / 255.0f}, kBackground));
 }
 
 // Lighting: the face turned to the camera is fully lit when the light comes from behind the
