@@ -1,9 +1,13 @@
 #include "publisher-kit/PublisherKitTypes.h"
 
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/UiTypes.h"
 #include "publisher-kit/CorvaneCustomConstants.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementAdapterKind.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
+#include "publisher-kit/Internal/Advertisement/DebugInterstitial.h"
+#include "publisher-kit/Internal/Advertisement/HideButton.h"
+#include "publisher-kit/Internal/Advertisement/InterstitialDebugType.h"
 #include "publisher-kit/Internal/Configuration/ConfigType.h"
 #include "publisher-kit/Internal/Configuration/GameConfiguration.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
@@ -16,11 +20,14 @@
 namespace Corvane {
 
 void registerPublisherKitTypes() {
+    // The kit's templates are user-interface objects.
+    engine::ui::registerUiTypes();
     engine::reflect::registerTypes<CorvaneCustomConstants>();
     using namespace Internal::Configuration;
     engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos>();
     using namespace Internal::Advertisement;
-    engine::reflect::registerTypes<AdvertisementAdapterKind, AdvertisementSetting>();
+    engine::reflect::registerTypes<AdvertisementAdapterKind, AdvertisementSetting,
+                                   InterstitialDebugType, HideButton, DebugInterstitial>();
     using namespace PomelSDK;
     engine::reflect::registerTypes<CorvaneSDK, CrossPromotion,
                                    PomelSDK::Advertisement::AdvertisementManager,
