@@ -1,5 +1,6 @@
 #include "publisher-kit/PomelSDK/SDKSetup.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -30,7 +31,10 @@ void SDKSetup::SetupSDK() {
     // kept across loads.
 
     // 3. The kit's own object.
-    engine::core::SceneObject& sdk = engine::core::SceneObject::create(CorvaneSDK::kObjectName);
+    // Straight into the kept-across-loads scene: before the first scene there is no other.
+    engine::core::World& world = engine::core::World::current();
+    engine::core::SceneObject& sdk =
+        world.createSceneObject(CorvaneSDK::kObjectName, &world.scenes().persistentScene());
     sdk.keepAcrossLoads();
     sdk.addComponent<CorvaneSDK>();
 
