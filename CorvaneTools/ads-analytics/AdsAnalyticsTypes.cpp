@@ -1,0 +1,21 @@
+#include "CorvaneTools/ads-analytics/AdsAnalyticsTypes.h"
+
+#include "CorvaneTools/ads-analytics/Advertisement.h"
+#include "CorvaneTools/ads-analytics/Advertisements/RewardedButtons/ButtonYesNoRewarded.h"
+#include "CorvaneTools/ads-analytics/Advertisements/RewardedButtons/RewardedButton.h"
+#include "CorvaneTools/ads-analytics/Advertisements/RewardedButtons/RewardedButtonSwitchSprite.h"
+#include "CorvaneTools/ads-analytics/Advertisements/RewardedButtons/RotationDirections.h"
+#include "CorvaneTools/ads-analytics/LoadingAdsBackground.h"
+#include "engine/reflect/Reflect.h"
+
+namespace CorvaneTools {
+
+void registerAdsAnalyticsTypes() {
+    using namespace PomelManager;
+    engine::reflect::registerTypes<Advertisement, LoadingAdsBackground>();
+    using namespace PomelManager::Advertisements::RewardedButtons;
+    engine::reflect::registerTypes<RotationDirections, RewardedButton, RewardedButtonSwitchSprite,
+                                   ButtonYesNoRewarded>();
+}
+
+} // namespace CorvaneTools
