@@ -1,0 +1,27 @@
+#include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/reflect/Reflect.h"
+#include "publisher-kit/Internal/Advertisement/AdvertisementBase.h"
+
+namespace Corvane::Internal::Advertisement {
+
+CLIMB_REFLECT(AdvertisementSetting) {
+    type.base<engine::core::DataAsset>().field("adapter", &AdvertisementSetting::adapter);
+}
+
+AdvertisementAdapterKind AdvertisementSetting::ConfiguredKind() {
+    const auto* setting = engine::assets::Resources::load<AdvertisementSetting>(kResourceName);
+    return setting != nullptr ? setting->adapter : kDefaultAdapter;
+}
+
+std::unique_ptr<AdvertisementBase> AdvertisementSetting::CreateAdapter(AdvertisementAdapterKind) {
+    // TODO: the debug and simulated adapters.
+    return nullptr;
+}
+
+std::unique_ptr<AdvertisementBase> AdvertisementSetting::CreateConfiguredAdapter() {
+    return CreateAdapter(ConfiguredKind());
+}
+
+} // namespace Corvane::Internal::Advertisement

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/DataAsset.h"
+#include "publisher-kit/Internal/Advertisement/AdvertisementAdapterKind.h"
+
+#include <memory>
+
+namespace Corvane::Internal::Advertisement {
+
+class AdvertisementBase;
+
+// Which adapter the kit's internal advertisement manager is built with, from the packaged
+// resource "CorvaneAdvertisement" (an app overrides it with its own resource). Without the
+// resource the debug adapter is used.
+class AdvertisementSetting : public engine::core::DataAsset {
+public:
+    CLIMB_REFLECTED(AdvertisementSetting);
+
+    static constexpr const char* kResourceName = "CorvaneAdvertisement";
+    static constexpr AdvertisementAdapterKind kDefaultAdapter = AdvertisementAdapterKind::Debug;
+
+    AdvertisementAdapterKind adapter = kDefaultAdapter;
+
+    // The adapter kind the resource names (the default when absent).
+    static AdvertisementAdapterKind ConfiguredKind();
+    // A new adapter of that kind; none for None.
+    static std::unique_ptr<AdvertisementBase> CreateAdapter(AdvertisementAdapterKind kind);
+    static std::unique_ptr<AdvertisementBase> CreateConfiguredAdapter();
+};
+
+} // namespace Corvane::Internal::Advertisement

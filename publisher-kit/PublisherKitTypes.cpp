@@ -1,0 +1,30 @@
+#include "publisher-kit/PublisherKitTypes.h"
+
+#include "engine/reflect/Reflect.h"
+#include "publisher-kit/CorvaneCustomConstants.h"
+#include "publisher-kit/Internal/Advertisement/AdvertisementAdapterKind.h"
+#include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
+#include "publisher-kit/Internal/Configuration/ConfigType.h"
+#include "publisher-kit/Internal/Configuration/GameConfiguration.h"
+#include "publisher-kit/Internal/Configuration/GameInfos.h"
+#include "publisher-kit/Internal/Configuration/VersionRange.h"
+#include "publisher-kit/PomelSDK/Advertisement/AdvertisementManager.h"
+#include "publisher-kit/PomelSDK/Analytics/AnalyticsManager.h"
+#include "publisher-kit/PomelSDK/CorvaneSDK.h"
+#include "publisher-kit/PomelSDK/CrossPromotion.h"
+
+namespace Corvane {
+
+void registerPublisherKitTypes() {
+    engine::reflect::registerTypes<CorvaneCustomConstants>();
+    using namespace Internal::Configuration;
+    engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos>();
+    using namespace Internal::Advertisement;
+    engine::reflect::registerTypes<AdvertisementAdapterKind, AdvertisementSetting>();
+    using namespace PomelSDK;
+    engine::reflect::registerTypes<CorvaneSDK, CrossPromotion,
+                                   PomelSDK::Advertisement::AdvertisementManager,
+                                   PomelSDK::Analytics::AnalyticsManager>();
+}
+
+} // namespace Corvane
