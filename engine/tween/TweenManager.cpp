@@ -72,46 +72,27 @@ void loopEnds(const TweenSlot& slot, std::uint32_t loop, float* from, float* to)
 
 } // namespace
 
-// Keeps a slot from being recycled while code is running on it; a kill in the meantime only
-// marks the slot, and the last lock out releases it.
-class TweenManager::TweenLock {
+// Keeps a tween or sequence slot from being recycled while code is running on it; a kill in
+// the meantime only marks the slot, and the last lock out releases it.
+template <class Slot, auto kSlots, auto kRelease>
+class TweenManager::SlotLock {
 public:
-    TweenLock(TweenManager& manager, std::uint32_t index)
-        : manager_(manager), index_(index), slot_(manager.tweens_[index]) {
+    SlotLock(TweenManager& manager, std::uint32_t index)
+        : manager_(manager), index_(index), slot_((manager.*kSlots)[index]) {
         ++slot_.busy;
     }
-    ~TweenLock() {
+    ~SlotLock() {
         if (--slot_.busy == 0 && slot_.releasePending) {
-            manager_.releaseTween(index_);
+            (manager_.*kRelease)(index_);
         }
     }
-    TweenLock(const TweenLock&) = delete;
-    TweenLock& operator=(const TweenLock&) = delete;
+    SlotLock(const SlotLock&) = delete;
+    SlotLock& operator=(const SlotLock&) = delete;
 
 private:
     TweenManager& manager_;
     std::uint32_t index_;
-    TweenSlot& slot_;
-};
-
-class TweenManager::SequenceLock {
-public:
-    SequenceLock(TweenManager& manager, std::uint32_t index)
-        : manager_(manager), index_(index), slot_(manager.sequences_[index]) {
-        ++slot_.busy;
-    }
-    ~SequenceLock() {
-        if (--slot_.busy == 0 && slot_.releasePending) {
-            manager_.releaseSequence(index_);
-        }
-    }
-    SequenceLock(const SequenceLock&) = delete;
-    SequenceLock& operator=(const SequenceLock&) = delete;
-
-private:
-    TweenManager& manager_;
-    std::uint32_t index_;
-    SequenceSlot& slot_;
+    Slot& slot_;
 };
 
 // A walk over active_ that survives compaction: compactActive() remaps every open cursor.

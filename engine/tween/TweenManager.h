@@ -117,8 +117,8 @@ private:
     template <class T>
     friend class TweenBuilder;
     friend class SequenceBuilder;
-    class TweenLock;
-    class SequenceLock;
+    template <class Slot, auto kSlots, auto kRelease>
+    class SlotLock;
     struct ActiveCursor;
     class CursorScope;
     enum class KillMode : std::uint8_t { Notify, Silent };
@@ -179,6 +179,10 @@ private:
 
     detail::SlotPool<detail::TweenSlot> tweens_;
     detail::SlotPool<detail::SequenceSlot> sequences_;
+    using TweenLock =
+        SlotLock<detail::TweenSlot, &TweenManager::tweens_, &TweenManager::releaseTween>;
+    using SequenceLock =
+        SlotLock<detail::SequenceSlot, &TweenManager::sequences_, &TweenManager::releaseSequence>;
     // Standalone tweens and sequences in creation order, as slot refs (sequences have the top
     // bit set); killed entries become tombstones until the next compaction.
     std::vector<std::uint32_t> active_;

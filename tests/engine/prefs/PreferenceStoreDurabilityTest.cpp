@@ -2,6 +2,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "tests/engine/prefs/TempDir.h"
+#include "tests/support/ReportPipe.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,38 +35,8 @@ std::string textFor(std::uint32_t i) {
     return fmt::format("value {}{:~<{}}", i, "", i % 61);
 }
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Reads one index; false at end of stream.
-bool readIndex(int fd, std::uint32_t& index) {
-    auto* bytes = reinterpret_cast<char*>(&index);
-    std::size_t got = 0;
-    while (got < sizeof index) {
-        const ssize_t n = ::read(fd, bytes + got, sizeof index - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using climb::test::readIndex;
+using climb::test::writeAll;
 
 // Child process body: writes k0, k1, ... (ints and strings alternating) and the running
 // counter "last", and reports each index once its setters have returned. Never returns.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempDir.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,39 +17,13 @@
 
 namespace services::analytics::test {
 
-// A fresh folder under the system temp dir, removed with everything in it on destruction.
-class TempDir {
+using climb::test::readFile;
+using climb::test::writeFile;
+
+class TempDir : public climb::test::TempDir {
 public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "climb-analytics-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : climb::test::TempDir("climb-analytics") {}
 };
-
-inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Parses JSON lines (an export) into one object per line.
 inline std::vector<nlohmann::json> parseLines(const std::string& text) {

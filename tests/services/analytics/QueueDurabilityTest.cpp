@@ -2,6 +2,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/queue/EventQueue.h"
 #include "tests/services/analytics/AnalyticsTestSupport.h"
+#include "tests/support/ReportPipe.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,37 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kMaxEvents = 1'000'000; // far more than a round gets through
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool readIndex(int fd, std::uint32_t& index) {
-    auto* bytes = reinterpret_cast<char*>(&index);
-    std::size_t got = 0;
-    while (got < sizeof index) {
-        const ssize_t n = ::read(fd, bytes + got, sizeof index - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using climb::test::readIndex;
+using climb::test::writeAll;
 
 // Child process: records events through the service and reports each index once its call
 // has returned. Never returns.
