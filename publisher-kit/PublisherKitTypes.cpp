@@ -4,6 +4,7 @@
 #include "publisher-kit/CorvaneCustomConstants.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementAdapterKind.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
+#include "publisher-kit/Internal/Analytics/AttributionManager.h"
 #include "publisher-kit/Internal/Configuration/ConfigType.h"
 #include "publisher-kit/Internal/Configuration/GameConfiguration.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
@@ -21,6 +22,7 @@ void registerPublisherKitTypes() {
     engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos>();
     using namespace Internal::Advertisement;
     engine::reflect::registerTypes<AdvertisementAdapterKind, AdvertisementSetting>();
+    engine::reflect::registerTypes<Internal::Analytics::AttributionManager>();
     using namespace PomelSDK;
     engine::reflect::registerTypes<CorvaneSDK, CrossPromotion,
                                    PomelSDK::Advertisement::AdvertisementManager,
