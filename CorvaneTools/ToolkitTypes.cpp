@@ -1,5 +1,6 @@
 #include "CorvaneTools/ToolkitTypes.h"
 
+#include "CorvaneTools/Menus/Utils/SafeArea.h"
 #include "CorvaneTools/core/BuildHelpers/BuildSetting.h"
 #include "CorvaneTools/core/BuildHelpers/BuildSettingJSON.h"
 #include "CorvaneTools/core/BuildHelpers/BuildTypes.h"
@@ -24,6 +25,7 @@ namespace CorvaneTools {
 
 void registerToolkitTypes() {
     engine::reflect::registerTypes<Dreskel::Dreskel>();
+    engine::reflect::registerTypes<Menus::Utils::SafeArea>();
     using namespace Core::DesignPatterns::Datastores;
     engine::reflect::registerTypes<Element, ElementSaveable<>, Store<>>();
     engine::reflect::registerTypes<EasyRemoteConfigs::Backends, EasyRemoteConfigs::RemoteConfig,

@@ -106,8 +106,39 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
     std::string name = description.contains("name")
                            ? require<std::string>(description, "name", "a text")
                            : std::string("New Object");
-    core::SceneObject& object = core::World::current().createSceneObject(name, scene, parent);
+    // An optional "transform": {"type": <Transform class>, "fields": {...}} replaces the plain
+    // transform (user-interface rectangles); its fields are read with the components'.
+    std::unique_ptr<core::Transform> customTransform;
+    const TypeInfo* transformType = nullptr;
+    const json* transformFields = nullptr;
+    std::vector<Segment> transformFieldsPath;
+    if (auto custom = description.find("transform"); custom != description.end()) {
+        Step step(*this, "transform");
+        if (!custom->is_object()) {
+            failHere("expected a transform description");
+        }
+        std::string typeName = require<std::string>(*custom, "type", "a transform class name");
+        transformType = TypeRegistry::find(typeName);
+        if (transformType == nullptr || !transformType->isA(TypeRegistry::get<core::Transform>()) ||
+            !transformType->canCreate()) {
+            Step typeStep(*this, "type");
+            failHere(transformType ? fmt::format("{} is not a transform class", typeName)
+                                   : fmt::format("unknown transform class \"{}\"", typeName));
+        }
+        customTransform.reset(static_cast<core::Transform*>(transformType->create().release()));
+        if (auto fields = custom->find("fields"); fields != custom->end()) {
+            Step fieldsStep(*this, "fields");
+            transformFields = &*fields;
+            transformFieldsPath = where_;
+        }
+    }
+    core::SceneObject& object =
+        core::World::current().createSceneObject(name, scene, parent, std::move(customTransform));
     registerId(description, object.id());
+    if (transformFields != nullptr) {
+        pending_.push_back(
+            {&object.transform(), transformType, transformFields, std::move(transformFieldsPath)});
+    }
     if (description.contains("active")) {
         object.setActive(require<bool>(description, "active", "true or false"));
     }

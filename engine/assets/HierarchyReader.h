@@ -32,6 +32,9 @@ class AssetDatabase;
 //                               "spacing": {"asset": "Settings/StepSpacing"}}}],
 //    "children": [ ... ]}
 //
+// An object may replace its plain transform with a registered subclass, e.g. a UI rectangle:
+//   "transform": {"type": "engine.ui.RectTransform", "fields": {"anchorMin": [0, 0], ...}}
+//
 // References: {"ref": id} names an object or component of the same file (an object id where a
 // component is expected means that object's first component of the expected class);
 // {"asset": name} names a data asset or template; null is none. Objects are all created

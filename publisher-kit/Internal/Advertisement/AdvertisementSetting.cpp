@@ -3,6 +3,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/reflect/Reflect.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementBase.h"
+#include "publisher-kit/Internal/Advertisement/DebugAdvertisementManager.h"
+#include "publisher-kit/Internal/Advertisement/SimulatedAdvertisementManager.h"
 
 namespace Corvane::Internal::Advertisement {
 
@@ -15,8 +17,16 @@ AdvertisementAdapterKind AdvertisementSetting::ConfiguredKind() {
     return setting != nullptr ? setting->adapter : kDefaultAdapter;
 }
 
-std::unique_ptr<AdvertisementBase> AdvertisementSetting::CreateAdapter(AdvertisementAdapterKind) {
-    // TODO: the debug and simulated adapters.
+std::unique_ptr<AdvertisementBase>
+AdvertisementSetting::CreateAdapter(AdvertisementAdapterKind kind) {
+    switch (kind) {
+    case AdvertisementAdapterKind::Debug:
+        return std::make_unique<DebugAdvertisementManager>();
+    case AdvertisementAdapterKind::Simulated:
+        return std::make_unique<SimulatedAdvertisementManager>();
+    case AdvertisementAdapterKind::None:
+        break;
+    }
     return nullptr;
 }
 

@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"LayerOutOfRange", R"({"objects": [{"children": [{"layer": 40}]}]})",
                 "$.objects[0].children[0].layer", "0 to 31"},
         BadFile{"BadPosition", R"({"objects": [{"position": [1, 2]}]})", "$.objects[0].position",
-                "three numbers"}),
+                "three numbers"},
+        BadFile{"TransformOfNoTransformClass",
+                R"({"objects": [{"transform": {"type": "assettest.Step"}}]})",
+                "$.objects[0].transform.type", "is not a transform class"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -1,0 +1,362 @@
+#include "AdsFixture.h"
+#include "CorvaneTools/Menus/Utils/SafeArea.h"
+#include "CorvaneTools/ads-analytics/LoadingAdsBackground.h"
+#include "engine/device/Screen.h"
+#include "engine/log/LogCapture.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiObjects.h"
+#include "publisher-kit/CorvaneCustomConstants.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using namespace adstest;
+using CorvaneTools::PomelManager::LoadingAdsBackground;
+using CorvaneTools::PomelManager::TouchDownSource;
+using engine::log::ScopedLogCapture;
+using engine::log::Severity;
+
+class AdvertisementTest : public AdsFixture {
+protected:
+    // Game time and wall-clock time advance together, frame by frame.
+    void run(double seconds) {
+        const int count = static_cast<int>(seconds / kStep + 0.5);
+        for (int i = 0; i < count; ++i) {
+            clock_.advanceSeconds(kStep);
+            frames(1);
+        }
+    }
+    // An initialised facade that has seen the interstitial become available.
+    Advertisement& started(BuildTypes type = BuildTypes::SoftLaunch) {
+        Advertisement& ads = makeFacade(type);
+        ads.showBannerAtStart = false;
+        ads.Initialize();
+        frames(1);
+        return ads;
+    }
+    // Shows an interstitial; true when the adapter was asked for one.
+    bool tryInterstitial(Advertisement& ads, const std::string& placement = "Win") {
+        const int before = fake_->interstitials;
+        int continuations = 0;
+        ads.ShowInterstitial(placement, [&continuations] { ++continuations; });
+        const bool shown = fake_->interstitials > before;
+        if (!shown) {
+            EXPECT_EQ(continuations, 1); // refused: the continuation ran at once
+        }
+        return shown;
+    }
+};
+
+// The facade's own pacing: strictly more than showAdsEvery seconds since the last full-screen
+// advertisement, whether it was an interstitial or a rewarded video. The kit's 30 s delay
+// passes from 30 s on; here the facade refuses 29 and 30 and passes 31.
+struct PacingCase {
+    const char* name;
+    bool afterRewarded;
+    double secondsAfterEnd;
+    bool shown;
+};
+
+class AdvertisementPacingTest : public AdvertisementTest,
+                                public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(AdvertisementPacingTest, BothTiersMeasureFromTheEndOfTheLastAdvertisement) {
+    const PacingCase& c = GetParam();
+    Advertisement& ads = started();
+    clock_.advanceSeconds(31);
+    if (c.afterRewarded) {
+        ads.ShowRewardedVideo("Shop", nullptr);
+    } else {
+        ASSERT_TRUE(tryInterstitial(ads));
+    }
+    clock_.advanceSeconds(10); // playing
+    fake_->finish(true);
+    clock_.advanceSeconds(c.secondsAfterEnd);
+    EXPECT_EQ(tryInterstitial(ads), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdvertisementPacingTest,
+                         ::testing::Values(PacingCase{"Interstitial29", false, 29, false},
+                                           PacingCase{"Interstitial30", false, 30, false},
+                                           PacingCase{"Interstitial31", false, 31, true},
+                                           PacingCase{"Rewarded29", true, 29, false},
+                                           PacingCase{"Rewarded30", true, 30, false},
+                                           PacingCase{"Rewarded31", true, 31, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AdvertisementTest, FirstInterstitialWaitsForPacingAfterInitialize) {
+    Advertisement& ads = started();
+    clock_.advanceSeconds(30);
+    EXPECT_FALSE(tryInterstitial(ads));
+    clock_.advanceSeconds(1);
+    EXPECT_TRUE(tryInterstitial(ads));
+}
+
+TEST_F(AdvertisementTest, ForcedInterstitialSkipsOnlyTheFacadePacing) {
+    Advertisement& ads = started();
+    ads.ShowInterstitial(true, "Forced", nullptr);
+    EXPECT_EQ(fake_->interstitials, 1);
+}
+
+// The kit's delay refuses what the facade lets through: the facade takes it as a completed
+// interstitial (continuation once, hide event, new lastAdsAt) and no panel stays up.
+TEST_F(AdvertisementTest, KitRefusalReachesTheFacadeAsACompletedInterstitial) {
+    auto& panelObject = engine::core::SceneObject::create("Loading");
+    Advertisement& ads = makeFacade();
+    panelObject.transform().setParent(&ads.transform());
+    panelObject.addComponent<LoadingAdsBackground>();
+    panelObject.setActive(false);
+    ads.showBannerAtStart = false;
+    Advertisement::showAdsEvery = 10;
+    ads.Initialize();
+    frames(1);
+    clock_.advanceSeconds(11);
+    ASSERT_TRUE(tryInterstitial(ads));
+    fake_->finish(true);
+    clock_.advanceSeconds(11); // facade: 11 > 10 passes; kit: 11 < 30 refuses
+    int continuations = 0;
+    int hides = 0;
+    ads.OnInterstitialHide.add([&hides] { ++hides; });
+    ads.ShowInterstitial("Again", [&continuations] { ++continuations; });
+    EXPECT_EQ(fake_->interstitials, 1);
+    EXPECT_EQ(continuations, 1);
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(ads.lastAdsAt, Advertisement::AdsTime());
+    EXPECT_FALSE(panelObject.activeSelf());
+}
+
+TEST_F(AdvertisementTest, RewardedVideoResetsBothDelays) {
+    Advertisement& ads = started();
+    std::optional<bool> granted;
+    clock_.advanceSeconds(100);
+    ads.ShowRewardedVideo("Shop", [&granted](bool g) { granted = g; });
+    clock_.advanceSeconds(15);
+    fake_->finish(true);
+    EXPECT_EQ(granted, true);
+    EXPECT_EQ(ads.lastAdsAt, Advertisement::AdsTime());
+    EXPECT_EQ(internal_->LastInterstitialShowed(), engine::time::WallClock::localNow());
+    // A forced interstitial skips the facade, so the kit's own delay shows.
+    ads.ShowInterstitial(true, "Forced", nullptr);
+    EXPECT_EQ(fake_->interstitials, 0);
+}
+
+// The loading panel is closed by the player before the advertisement ends.
+TEST_F(AdvertisementTest, LoadingPanelClosedFirstRunsTheContinuationOnce) {
+    auto& panelObject = engine::core::SceneObject::create("Loading");
+    Advertisement& ads = makeFacade();
+    panelObject.transform().setParent(&ads.transform());
+    auto& panel = panelObject.addComponent<LoadingAdsBackground>();
+    panelObject.setActive(false);
+    ads.showBannerAtStart = false;
+    ads.Initialize();
+    frames(1);
+    clock_.advanceSeconds(31);
+
+    int continuations = 0;
+    int hides = 0;
+    ads.OnInterstitialHide.add([&hides] { ++hides; });
+    ads.ShowInterstitial("Win", [&continuations] { ++continuations; });
+    EXPECT_TRUE(panelObject.activeSelf());
+    EXPECT_EQ(continuations, 0);
+    panel.ButtonClose();
+    EXPECT_EQ(continuations, 1);
+    EXPECT_FALSE(panelObject.activeSelf());
+    fake_->finish(true); // the advertisement ends later
+    EXPECT_EQ(continuations, 1);
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(ads.lastAdsAt, Advertisement::AdsTime());
+
+    // Rewarded: closing the panel answers false; the late completion does not answer again.
+    clock_.advanceSeconds(31);
+    std::vector<bool> answers;
+    ads.ShowRewardedVideo("Shop", [&answers](bool g) { answers.push_back(g); });
+    panel.ButtonClose();
+    fake_->finish(true);
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+}
+
+TEST_F(AdvertisementTest, EstimationEventsOfAShowAndItsCompletion) {
+    Advertisement& ads = started();
+    clock_.advanceSeconds(31);
+    ads.ProposeRewardedVideo("Shop");
+    ads.ShowInterstitial("Win", nullptr);
+    fake_->finish(false); // the result flag is ignored
+    ads.ShowRewardedVideo("Shop", nullptr);
+    fake_->finish(false);
+    EXPECT_EQ(
+        designEvents(),
+        (std::vector<std::string>{
+            "AdsEstimation:Rewarded:Propose", "AdsEstimation:Rewarded:Placement:Shop:Propose",
+            "AdsEstimation:Interstitial:Show", "AdsEstimation:Interstitial:Placement:Win:Show",
+            "AdsEstimation:Interstitial:Completed",
+            "AdsEstimation:Interstitial:Placement:Win:Completed", "AdsEstimation:Rewarded:Show",
+            "AdsEstimation:Rewarded:Placement:Shop:Show", "AdsEstimation:Rewarded:Cancelled",
+            "AdsEstimation:Rewarded:Placement:Shop:Cancelled"}));
+}
+
+// Build types switch the log and the advertisements.
+struct BuildCase {
+    const char* name;
+    BuildTypes type;
+    bool log;
+    bool noAds;
+};
+
+class AdvertisementBuildTypeTest : public AdvertisementTest,
+                                   public ::testing::WithParamInterface<BuildCase> {};
+
+TEST_P(AdvertisementBuildTypeTest, SwitchesLogAndAdvertisements) {
+    const BuildCase& c = GetParam();
+    ScopedLogCapture capture;
+    Advertisement& ads = makeFacade(c.type);
+    EXPECT_EQ(ads.debugEnableLog, c.log);
+    EXPECT_EQ(ads.DebugNoAds(), c.noAds);
+    ads.Initialize();
+    run(6); // past the first banner request
+    clock_.advanceSeconds(31);
+    std::optional<bool> granted;
+    fake_->available = false; // no video: only suppression grants a reward
+    frames(1);
+    ads.ShowRewardedVideo("Shop", [&granted](bool g) { granted = g; });
+    EXPECT_EQ(granted, c.noAds);
+    fake_->available = true;
+    frames(1);
+    tryInterstitial(ads);
+    EXPECT_EQ(fake_->interstitials, c.noAds ? 0 : 1);
+    EXPECT_EQ(fake_->bannersShown, c.noAds ? 0 : 1);
+    const bool logged =
+        std::any_of(capture.entries().begin(), capture.entries().end(), [](const auto& e) {
+            return e.message.starts_with("[EasyPomelAdvertisement] ");
+        });
+    EXPECT_EQ(logged, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdvertisementBuildTypeTest,
+    ::testing::Values(BuildCase{"Development", BuildTypes::Development, true, false},
+                      BuildCase{"UA", BuildTypes::UA, false, true},
+                      BuildCase{"SoftLaunch", BuildTypes::SoftLaunch, false, false},
+                      BuildCase{"Launch", BuildTypes::Launch, false, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AdvertisementTest, BannerLoopRequestsAt5_20_35_50ThenStops) {
+    Advertisement& ads = makeFacade();
+    ads.showBannerRetryMax = 2;
+    std::vector<int> shownAt; // tenths of a second after Initialize
+    const double start = engine::time::Time::time();
+    ads.OnBannerDisplayed.add([&] {
+        shownAt.push_back(static_cast<int>((engine::time::Time::time() - start) * 10 + 0.5));
+        ads.HideBanner(); // so that every retry acts
+    });
+    ads.Initialize();
+    run(80);
+    // Each request is announced at the next frame's update.
+    EXPECT_EQ(shownAt, (std::vector<int>{51, 201, 351, 501}));
+    EXPECT_EQ(fake_->bannersShown, 4);
+}
+
+TEST_F(AdvertisementTest, RetryDoesNothingWhileTheBannerIsDisplayed) {
+    Advertisement& ads = makeFacade();
+    ads.Initialize();
+    run(60);
+    EXPECT_EQ(fake_->bannersShown, 1);
+    EXPECT_EQ(designEvents(), (std::vector<std::string>{"AdsEstimation:Banner:Show"}));
+}
+
+// The banner's state reaches the safe areas on the next frame's update; each re-fits once, at
+// the end of that frame.
+TEST_F(AdvertisementTest, BannerHeightReachesTheSafeAreaOnTheNextFrame) {
+    engine::device::Screen::setSize(720, 1280);
+    engine::device::Screen::setSafeArea({0, 0, 720, 1280});
+    auto& canvas = engine::ui::createUiObject("Canvas");
+    canvas.sceneObject().addComponent<engine::ui::Canvas>();
+    auto& content = engine::ui::createUiObject("Safe", &canvas);
+    content.stretchToParent();
+    content.setPivot({0, 0});
+    content.sceneObject().addComponent<CorvaneTools::Menus::Utils::SafeArea>();
+    int refits = 0;
+    CorvaneTools::Core::Delegate<> counter([&refits] { ++refits; });
+    CorvaneTools::Menus::Utils::SafeArea::OnSafeAreaChanged.add(counter);
+    Advertisement& ads = started();
+    frames(2);
+    refits = 0;
+
+    ads.ShowBanner(false);
+    EXPECT_FALSE(ads.IsBannerDisplayed()); // announced at the next update
+    frames(1);
+    EXPECT_TRUE(ads.IsBannerDisplayed());
+    EXPECT_EQ(CorvaneTools::Menus::Utils::SafeArea::adsHeight, 168);
+    EXPECT_EQ(refits, 1);
+    EXPECT_FLOAT_EQ(content.offsetMin().y, 168);
+    EXPECT_FLOAT_EQ(content.rect().height, 1280 - 168);
+    frames(2);
+    EXPECT_EQ(refits, 1);
+
+    ads.HideBanner();
+    frames(1);
+    EXPECT_EQ(CorvaneTools::Menus::Utils::SafeArea::adsHeight, 0);
+    EXPECT_EQ(refits, 2);
+    EXPECT_FLOAT_EQ(content.rect().height, 1280);
+    CorvaneTools::Menus::Utils::SafeArea::OnSafeAreaChanged.remove(counter);
+}
+
+TEST_F(AdvertisementTest, AvailabilityChangesBecomeEventsOnce) {
+    Advertisement& ads = started();
+    int available = 0;
+    int notAvailable = 0;
+    ads.OnRewardedVideoAvailable.add([&available] { ++available; });
+    ads.OnRewardedVideoNotAvailable.add([&notAvailable] { ++notAvailable; });
+    EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+    fake_->available = false;
+    frames(3);
+    fake_->available = true;
+    frames(3);
+    EXPECT_EQ(notAvailable, 1);
+    EXPECT_EQ(available, 1);
+}
+
+// Automatic interstitials: armed, no touch for more than autoAdsEvery seconds and more than
+// showAdsEvery seconds since the last advertisement.
+TEST_F(AdvertisementTest, AutomaticInterstitialAfterInactivityAndATouchPostponesIt) {
+    TouchDownSource::Handler touch;
+    TouchDownSource::Use(
+        [&touch](TouchDownSource::Handler handler) {
+            touch = std::move(handler);
+            return std::uint64_t{1};
+        },
+        [&touch](std::uint64_t) { touch = nullptr; });
+    Advertisement& ads = started();
+    ads.SetAutoAds(true, "Idle");
+    EXPECT_EQ(engine::device::Screen::sleepTimeout(), engine::device::Screen::kNeverSleep);
+    run(29);
+    ASSERT_TRUE(touch);
+    touch(); // a touch at 29 s
+    run(29);
+    EXPECT_EQ(fake_->interstitials, 0);
+    run(2.5); // 31 s after the touch, and more than 30 s after Initialize
+    EXPECT_EQ(fake_->interstitials, 1);
+    EXPECT_TRUE(ads.autoAdsDisplayed);
+    run(40);
+    EXPECT_EQ(fake_->interstitials, 1); // one at a time
+    fake_->finish(true);
+    EXPECT_FALSE(ads.autoAdsDisplayed);
+    ads.SetAutoAds(false, "Idle");
+    EXPECT_EQ(engine::device::Screen::sleepTimeout(), engine::device::Screen::kSystemSetting);
+    run(70);
+    EXPECT_EQ(fake_->interstitials, 1);
+}
+
+TEST_F(AdvertisementTest, WithoutATouchManagerEngineTouchesCountAsInteraction) {
+    Advertisement& ads = started();
+    ads.SetAutoAds(true);
+    run(20);
+    engine_.simulatedInput().press(0, {10, 10});
+    frames(1);
+    EXPECT_NEAR(ads.autoAdsLastInteraction, engine::time::Time::time(), 1e-3);
+}
+
+} // namespace
