@@ -1,5 +1,7 @@
 #include "CorvaneTools/remote-config/RemoteValueParser.h"
 
+#include "engine/core/TextCompare.h"
+
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -9,52 +11,28 @@ namespace CorvaneTools::EasyRemoteConfigs {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+using engine::core::equalsIgnoreCase;
+using engine::core::trimSpaces;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<bool> RemoteValueParser::parseBool(std::string_view text) {
-    text = trim(text);
-    if (equalsIgnoringCase(text, "True")) {
+    text = trimSpaces(text);
+    if (equalsIgnoreCase(text, "True")) {
         return true;
     }
-    if (equalsIgnoringCase(text, "False")) {
+    if (equalsIgnoreCase(text, "False")) {
         return false;
     }
     return std::nullopt;
 }
 
 std::optional<int> RemoteValueParser::parseInt(std::string_view text) {
-    text = trim(text);
+    text = trimSpaces(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -77,7 +55,7 @@ std::optional<int> RemoteValueParser::parseInt(std::string_view text) {
 }
 
 std::optional<float> RemoteValueParser::parseFloat(std::string_view text) {
-    text = trim(text);
+    text = trimSpaces(text);
     std::string clean; // sign, digits, '.', exponent: what from_chars reads
     clean.reserve(text.size());
     std::size_t at = 0;
@@ -88,11 +66,11 @@ std::optional<float> RemoteValueParser::parseFloat(std::string_view text) {
         ++at;
     }
     const std::string_view rest = text.substr(at);
-    if (equalsIgnoringCase(rest, "Infinity")) {
+    if (equalsIgnoreCase(rest, "Infinity")) {
         return clean.empty() ? std::numeric_limits<float>::infinity()
                              : -std::numeric_limits<float>::infinity();
     }
-    if (equalsIgnoringCase(rest, "NaN")) {
+    if (equalsIgnoreCase(rest, "NaN")) {
         return std::numeric_limits<float>::quiet_NaN();
     }
     std::size_t digits = 0;

@@ -33,17 +33,20 @@ std::optional<Color> Color::fromHex(std::string_view text) {
     if (!text.empty() && text.front() == '#') {
         text.remove_prefix(1);
     }
-    if (text.size() != 6 && text.size() != 8) {
+    // Short forms (#RGB, #RGBA) repeat each digit: F -> FF.
+    const bool shortForm = text.size() == 3 || text.size() == 4;
+    if (!shortForm && text.size() != 6 && text.size() != 8) {
         return std::nullopt;
     }
+    const std::size_t width = shortForm ? 1 : 2;
     std::uint8_t channels[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i < text.size(); i += 2) {
+    for (std::size_t i = 0; i < text.size(); i += width) {
         const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
+        const int low = hexDigit(text[i + width - 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
-        channels[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
+        channels[i / width] = static_cast<std::uint8_t>(high * 16 + low);
     }
     return Color(Color32{channels[0], channels[1], channels[2], channels[3]});
 }

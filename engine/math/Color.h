@@ -41,7 +41,8 @@ struct Color {
     constexpr Vector4 toVector4() const { return {r, g, b, a}; }
     constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
 
-    // Parses "#RRGGBB" or "#RRGGBBAA" (hex digits of either case; the '#' is optional).
+    // Parses "#RRGGBB", "#RRGGBBAA" or the short "#RGB", "#RGBA" (hex digits of either case;
+    // the '#' is optional).
     static std::optional<Color> fromHex(std::string_view text);
     // "#RRGGBBAA" in upper case.
     std::string toHex() const;

@@ -1,5 +1,6 @@
 #include "engine/reflect/Value.h"
 
+#include "engine/core/TextCompare.h"
 #include "engine/reflect/ReflectionError.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -14,35 +15,15 @@ namespace engine::reflect {
 
 namespace {
 
+using engine::core::equalsIgnoreCase;
+using engine::core::trimSpaces;
+
 std::string floatText(double value, bool single) {
     std::array<char, 64> buffer{};
     const auto result = single ? std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                                static_cast<float>(value))
                                : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 [[noreturn]] void failParse(std::string_view text, std::string_view what) {
@@ -61,7 +42,7 @@ bool parseNumber(std::string_view text, N& out) {
 
 // Splits "(1, 2, 3)", "1 2 3" or "[1,2,3]" into at most four floats; returns how many.
 std::size_t parseFloats(std::string_view text, std::array<float, 4>& out) {
-    text = trim(text);
+    text = trimSpaces(text);
     if (text.size() >= 2 && ((text.front() == '(' && text.back() == ')') ||
                              (text.front() == '[' && text.back() == ']'))) {
         text = text.substr(1, text.size() - 2);
@@ -370,7 +351,7 @@ std::string Value::toString() const {
 }
 
 Value Value::parse(std::string_view rawText, ValueKind kind, const TypeInfo* enumType) {
-    const std::string_view text = trim(rawText);
+    const std::string_view text = trimSpaces(rawText);
     switch (kind) {
     case ValueKind::None:
         throw ReflectionError("cannot read text as none");

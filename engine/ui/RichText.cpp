@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/TextCompare.h"
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -11,33 +13,13 @@ using math::Color;
 
 namespace {
 
+using engine::core::equalsIgnoreCase;
+using engine::core::trimSpaces;
+
 constexpr std::size_t kMaxDepth = 32;
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 std::string_view unquote(std::string_view s) {
-    s = trim(s);
+    s = trimSpaces(s);
     if (s.size() >= 2 &&
         ((s.front() == '"' && s.back() == '"') || (s.front() == '\'' && s.back() == '\''))) {
         s = s.substr(1, s.size() - 2);
@@ -65,19 +47,6 @@ std::optional<int> parseInt(std::string_view s) {
     return value;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::optional<Color> parseColor(std::string_view value) {
     value = unquote(value);
     if (value.empty()) {
@@ -86,23 +55,7 @@ std::optional<Color> parseColor(std::string_view value) {
     if (value.front() != '#') {
         return namedColor(value);
     }
-    const std::string_view digits = value.substr(1);
-    for (char c : digits) {
-        if (hexDigit(c) < 0) {
-            return std::nullopt;
-        }
-    }
-    if (digits.size() == 3 || digits.size() == 4) {
-        float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        for (std::size_t i = 0; i < digits.size(); ++i) {
-            channels[i] = static_cast<float>(hexDigit(digits[i]) * 17) / 255.0f;
-        }
-        return Color{channels[0], channels[1], channels[2], channels[3]};
-    }
-    if (digits.size() == 6 || digits.size() == 8) {
-        return Color::fromHex(value);
-    }
-    return std::nullopt;
+    return Color::fromHex(value);
 }
 
 // One parsed tag: what it does to the style.
@@ -119,14 +72,14 @@ struct Tag {
 // Reads the attribute `key=value` pairs after the tag name.
 template <typename Fn>
 bool forEachAttribute(std::string_view rest, Fn&& fn) {
-    rest = trim(rest);
+    rest = trimSpaces(rest);
     while (!rest.empty()) {
         const std::size_t equals = rest.find('=');
         if (equals == std::string_view::npos) {
             return false;
         }
-        const std::string_view key = trim(rest.substr(0, equals));
-        rest = trim(rest.substr(equals + 1));
+        const std::string_view key = trimSpaces(rest.substr(0, equals));
+        rest = trimSpaces(rest.substr(equals + 1));
         std::size_t valueEnd = 0;
         if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
             valueEnd = rest.find(rest.front(), 1);
@@ -143,7 +96,7 @@ bool forEachAttribute(std::string_view rest, Fn&& fn) {
         if (!fn(key, unquote(rest.substr(0, valueEnd)))) {
             return false;
         }
-        rest = trim(rest.substr(valueEnd));
+        rest = trimSpaces(rest.substr(valueEnd));
     }
     return true;
 }
@@ -187,7 +140,7 @@ std::optional<Tag> parseTag(std::string_view body, const TextStyle& base) {
     Tag tag;
     if (!body.empty() && body.front() == '/') {
         tag.closing = true;
-        const std::string_view name = trim(body.substr(1));
+        const std::string_view name = trimSpaces(body.substr(1));
         if (equalsIgnoreCase(name, "b")) {
             tag.kind = Tag::Kind::Bold;
         } else if (equalsIgnoreCase(name, "i")) {
@@ -201,11 +154,11 @@ std::optional<Tag> parseTag(std::string_view body, const TextStyle& base) {
         }
         return tag;
     }
-    if (equalsIgnoreCase(trim(body), "b")) {
+    if (equalsIgnoreCase(trimSpaces(body), "b")) {
         tag.kind = Tag::Kind::Bold;
         return tag;
     }
-    if (equalsIgnoreCase(trim(body), "i")) {
+    if (equalsIgnoreCase(trimSpaces(body), "i")) {
         tag.kind = Tag::Kind::Italic;
         return tag;
     }
