@@ -12,6 +12,7 @@
 #include "publisher-kit/Internal/Configuration/ConfigType.h"
 #include "publisher-kit/Internal/Configuration/GameConfiguration.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
+#include "publisher-kit/Internal/Configuration/GameStateDto.h"
 #include "publisher-kit/Internal/Configuration/VersionRange.h"
 #include "publisher-kit/PomelSDK/Advertisement/AdvertisementManager.h"
 #include "publisher-kit/PomelSDK/Analytics/AnalyticsManager.h"
@@ -25,7 +26,8 @@ void registerPublisherKitTypes() {
     engine::ui::registerUiTypes();
     engine::reflect::registerTypes<CorvaneCustomConstants>();
     using namespace Internal::Configuration;
-    engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos>();
+    engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos,
+                                   GameStateDto>();
     using namespace Internal::Advertisement;
     engine::reflect::registerTypes<AdvertisementAdapterKind, AdvertisementSetting,
                                    InterstitialDebugType, HideButton, DebugInterstitial>();

@@ -6,6 +6,10 @@
 #include "CorvaneTools/ads-analytics/Advertisements/RewardedButtons/RewardedButtonSwitchSprite.h"
 #include "CorvaneTools/ads-analytics/Advertisements/RewardedButtons/RotationDirections.h"
 #include "CorvaneTools/ads-analytics/Analyticss/AnalyticsTime.h"
+#include "CorvaneTools/ads-analytics/IntegrationChecker.h"
+#include "CorvaneTools/ads-analytics/IntegrationCheckers/Info.h"
+#include "CorvaneTools/ads-analytics/IntegrationCheckers/Panel.h"
+#include "CorvaneTools/ads-analytics/IntegrationCheckers/Title.h"
 #include "CorvaneTools/ads-analytics/LoadingAdsBackground.h"
 #include "engine/reflect/Reflect.h"
 
@@ -19,6 +23,8 @@ void registerAdsAnalyticsTypes() {
                                    ButtonYesNoRewarded>();
     using namespace PomelManager::Analyticss;
     engine::reflect::registerTypes<AnalyticsTime>();
+    using namespace PomelManager::IntegrationCheckers;
+    engine::reflect::registerTypes<Title, Info, Panel, IntegrationChecker>();
 }
 
 } // namespace CorvaneTools
