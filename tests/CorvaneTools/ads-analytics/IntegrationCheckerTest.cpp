@@ -9,7 +9,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
 #include "publisher-kit/Internal/CorvaneInternal.h"
@@ -174,6 +178,48 @@ TEST_F(IntegrationCheckerTest, AValueRowWithAnEmptyTitleShowsNoColon) {
     panel().defaultInfo->AddInfo("", "lonely");
     engine_.runFrames(1);
     EXPECT_EQ(rows().back(), " | lonely");
+}
+
+// On a phone-sized screen every row sits inside the list, below the previous one, and every
+// text fits its line at its (best-fit) size: nothing wraps, nothing is cut.
+TEST_F(IntegrationCheckerTest, RowsFitTheListOnAPhoneScreen) {
+    engine::device::Screen::setSize(1080, 2340);
+    panel().SetActive(true);
+    engine_.runFrames(1);
+    engine::ui::UiSystem::instance().updateLayout();
+    auto& list =
+        static_cast<engine::ui::RectTransform&>(*panel().defaultTitle->transform().parent());
+    const auto listCorners = list.worldCorners(); // bottom-left, top-left, top-right, bottom-right
+    float previousBottom = listCorners[1].y;
+    int shown = 0;
+    for (int i = 0; i < list.childCount(); ++i) {
+        auto& row = static_cast<engine::ui::RectTransform&>(list.child(i));
+        if (!row.sceneObject().activeInHierarchy()) {
+            continue;
+        }
+        ++shown;
+        const auto corners = row.worldCorners();
+        SCOPED_TRACE(rows()[static_cast<std::size_t>(shown - 1)]);
+        EXPECT_GE(corners[0].x, listCorners[0].x - 0.5f);
+        EXPECT_LE(corners[2].x, listCorners[2].x + 0.5f);
+        EXPECT_LE(corners[1].y, previousBottom + 0.5f) << "below the row before";
+        EXPECT_GE(corners[0].y, listCorners[0].y - 0.5f) << "inside the list";
+        EXPECT_GT(corners[1].y - corners[0].y, 40.0f);
+        previousBottom = corners[0].y;
+        std::vector<engine::ui::Text*> texts;
+        row.sceneObject().getComponentsInChildren(texts);
+        for (engine::ui::Text* text : texts) {
+            if (text->text().empty()) {
+                continue;
+            }
+            EXPECT_EQ(text->layout().lines().size(), 1u) << text->text();
+            EXPECT_FALSE(text->layout().truncated()) << text->text();
+            const auto* rect = engine::ui::RectTransform::of(text->transform());
+            EXPECT_LE(text->layout().width(), rect->rect().width + 0.5f) << text->text();
+            EXPECT_GE(text->resolvedFontSize(), 18.0f) << text->text();
+        }
+    }
+    EXPECT_EQ(shown, 15);
 }
 
 TEST(IntegrationCheckerWithoutConfigurationTest, EveryIdentifierReadsNotConfigured) {
