@@ -1,5 +1,7 @@
 #include "CorvaneTools/ToolkitTypes.h"
 
+#include "CorvaneTools/Menus/NewCanvasSettings.h"
+#include "CorvaneTools/Menus/NewMenuSettings.h"
 #include "CorvaneTools/Menus/Utils/SafeArea.h"
 #include "CorvaneTools/core/BuildHelpers/BuildSetting.h"
 #include "CorvaneTools/core/BuildHelpers/BuildSettingJSON.h"
@@ -25,7 +27,8 @@ namespace CorvaneTools {
 
 void registerToolkitTypes() {
     engine::reflect::registerTypes<Dreskel::Dreskel>();
-    engine::reflect::registerTypes<Menus::Utils::SafeArea>();
+    engine::reflect::registerTypes<Menus::Utils::SafeArea, Menus::NewCanvasSettings,
+                                   Menus::NewMenuSettings>();
     using namespace Core::DesignPatterns::Datastores;
     engine::reflect::registerTypes<Element, ElementSaveable<>, Store<>>();
     engine::reflect::registerTypes<EasyRemoteConfigs::Backends, EasyRemoteConfigs::RemoteConfig,

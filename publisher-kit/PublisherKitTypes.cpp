@@ -18,12 +18,14 @@
 #include "publisher-kit/PomelSDK/Analytics/AnalyticsManager.h"
 #include "publisher-kit/PomelSDK/CorvaneSDK.h"
 #include "publisher-kit/PomelSDK/CrossPromotion.h"
+#include "services/ServiceTypes.h"
 
 namespace Corvane {
 
 void registerPublisherKitTypes() {
     // The kit's templates are user-interface objects.
     engine::ui::registerUiTypes();
+    services::registerServiceTypes();
     engine::reflect::registerTypes<CorvaneCustomConstants>();
     using namespace Internal::Configuration;
     engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos,

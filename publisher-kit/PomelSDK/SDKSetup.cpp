@@ -44,7 +44,10 @@ void SDKSetup::SetupSDK() {
     attribution.addComponent<Internal::Analytics::AttributionManager>();
 
     // 3. The kit's own object.
-    engine::core::SceneObject& sdk = engine::core::SceneObject::create(CorvaneSDK::kObjectName);
+    // Straight into the kept-across-loads scene: before the first scene there is no other.
+    engine::core::World& world = engine::core::World::current();
+    engine::core::SceneObject& sdk =
+        world.createSceneObject(CorvaneSDK::kObjectName, &world.scenes().persistentScene());
     sdk.keepAcrossLoads();
     sdk.addComponent<CorvaneSDK>();
 

@@ -1,9 +1,12 @@
 #include "KitFixture.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/device/Screen.h"
 #include "engine/log/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementManager.h"
 #include "publisher-kit/Internal/Advertisement/DebugAdvertisementManager.h"
@@ -137,6 +140,39 @@ TEST_F(DebugAdvertisementTest, MessagesOfTheDebugAdapter) {
         capture.messages(engine::log::Severity::Warning),
         (std::vector<std::string>{"Editor cannot show mediation test",
                                   "Mediation GDPR updated, re-fetching Banners/Inters/Rewarded!"}));
+}
+
+// The panel's look on a 720 x 1280 screen: a full-screen backdrop, the text in the middle, the
+// close ring in the top-right corner and the failure button at the bottom, all on screen.
+TEST_F(DebugAdvertisementTest, PanelLaysOutItsPartsOnScreen) {
+    engine::device::Screen::setSize(720, 1280);
+    debug_.ShowInterstitial(nullptr);
+    frames(1);
+    DebugInterstitial* shown = panel();
+    ASSERT_NE(shown, nullptr);
+    auto screenRect = [](engine::core::Transform& t) {
+        auto corners = engine::ui::RectTransform::of(t)->worldCorners();
+        return engine::math::Rect::minMaxRect(corners[0].x, corners[0].y, corners[2].x,
+                                              corners[2].y);
+    };
+    auto* root = &shown->transform();
+    const auto backdrop = screenRect(*root->find("Background"));
+    EXPECT_NEAR(backdrop.width, 720, 0.5f);
+    EXPECT_NEAR(backdrop.height, 1280, 0.5f);
+    const auto hide = screenRect(*root->find("HideButton"));
+    const auto fail = screenRect(*root->find("FailButton"));
+    const auto text = screenRect(*root->find("Text"));
+    for (const auto& part : {hide, fail, text}) {
+        EXPECT_GE(part.xMin(), 0);
+        EXPECT_GE(part.yMin(), 0);
+        EXPECT_LE(part.xMax(), 720.5f);
+        EXPECT_LE(part.yMax(), 1280.5f);
+    }
+    EXPECT_GT(hide.xMin(), 360);  // right half
+    EXPECT_GT(hide.yMin(), 1000); // top
+    EXPECT_LT(fail.yMax(), 400);  // bottom
+    EXPECT_NEAR(fail.x + fail.width / 2, 360, 0.5f);
+    EXPECT_EQ(shown->_hideButton->HideImage()->type(), engine::ui::ImageType::Filled);
 }
 
 // Through both kit tiers: the public manager's banner with the debug adapter on the first

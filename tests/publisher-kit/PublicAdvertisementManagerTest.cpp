@@ -1,5 +1,6 @@
 #include "KitFixture.h"
 #include "engine/core/World.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementManager.h"
@@ -34,6 +35,19 @@ TEST_F(PublicAdvertisementManagerTest, BackgroundIsMadeBannerHighKeptAndHidden) 
     auto* rect = engine::ui::RectTransform::of(manager_->BannerBackroundImage->transform());
     ASSERT_NE(rect, nullptr);
     EXPECT_FLOAT_EQ(rect->sizeDelta().y, 168);
+}
+
+// The strip sits at the bottom of the screen, across its width, BannerHeight pixels tall.
+TEST_F(PublicAdvertisementManagerTest, BackgroundIsAStripAlongTheBottomOfTheScreen) {
+    engine::device::Screen::setSize(720, 1280);
+    manager_->SetBannerDisplayed(true);
+    frames(1);
+    auto world =
+        engine::ui::RectTransform::of(manager_->BannerBackroundImage->transform())->worldCorners();
+    EXPECT_NEAR(world[0].x, 0, 0.5f);
+    EXPECT_NEAR(world[0].y, 0, 0.5f);
+    EXPECT_NEAR(world[2].x, 720, 0.5f);
+    EXPECT_NEAR(world[2].y, 168, 0.5f);
 }
 
 TEST_F(PublicAdvertisementManagerTest, BannerDisplayedTogglesTheBackgroundOnChangesOnly) {

@@ -14,6 +14,7 @@
 #include "publisher-kit/PomelSDK/CorvaneSDK.h"
 #include "publisher-kit/PomelSDK/CrossPromotion.h"
 #include "publisher-kit/PomelSDK/SDKSetup.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -63,10 +64,31 @@ TEST_F(PublisherKitStartupTest, RegistryLoadsThePackagedConfigurationBeforeTheAd
     EXPECT_EQ(&infos->GetConfigurationForCurrentPlatform(), &infos->AndroidConfiguration);
 }
 
+// Start-up runs before the first scene: everything goes to the kept-across-loads scene and no
+// stray scene is made.
+TEST(PublisherKitBeforeTheFirstSceneTest, BuildsInTheKeptAcrossLoadsScene) {
+    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine.useAssets(std::filesystem::path(CLIMB_SOURCE_DIR) / "assets");
+    registerPublisherKitTypes();
+    Internal::CorvaneInternal::Reset();
+    PomelSDK::SDKSetup::SetupSDK();
+    EXPECT_EQ(engine.world().scenes().activeScene(), nullptr);
+    auto sdk = PomelSDK::CorvaneSDK::Instance();
+    ASSERT_TRUE(sdk);
+    engine::core::Scene* persistent = &engine.world().scenes().persistentScene();
+    EXPECT_EQ(sdk->sceneObject().scene(), persistent);
+    auto background = PomelSDK::CorvaneSDK::Advertisement()->BannerBackground;
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->scene(), persistent);
+    EXPECT_EQ(background->transform().parent(), nullptr);
+    Internal::CorvaneInternal::Reset();
+}
+
 // An app without the kit's resources: no configuration, default constants, debug adapter.
 TEST(PublisherKitWithoutResourcesTest, FallsBackToDefaults) {
     engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
-    auto root = std::filesystem::temp_directory_path() / "climb-kit-empty-assets";
+    climb::test::TempDir dir("climb-kit-empty-assets");
+    const std::filesystem::path root = dir.path();
     std::filesystem::create_directories(root / "Resources");
     engine.useAssets(root);
     engine.world().scenes().createScene("Test");
@@ -80,12 +102,12 @@ TEST(PublisherKitWithoutResourcesTest, FallsBackToDefaults) {
     EXPECT_EQ(Internal::Advertisement::AdvertisementSetting::ConfiguredKind(),
               Internal::Advertisement::AdvertisementAdapterKind::Debug);
     Internal::CorvaneInternal::Reset();
-    std::filesystem::remove_all(root);
 }
 
 TEST(PublisherKitAdapterSettingTest, NoneBuildsAManagerWithoutAdapter) {
     engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
-    auto root = std::filesystem::temp_directory_path() / "climb-kit-none-adapter";
+    climb::test::TempDir dir("climb-kit-none-adapter");
+    const std::filesystem::path root = dir.path();
     std::filesystem::create_directories(root / "Resources");
     std::ofstream(root / "Resources/CorvaneAdvertisement.asset.json")
         << R"({"type": "Corvane.Internal.Advertisement.AdvertisementSetting",
@@ -96,7 +118,6 @@ TEST(PublisherKitAdapterSettingTest, NoneBuildsAManagerWithoutAdapter) {
     Internal::CorvaneInternal::Reset();
     EXPECT_EQ(Internal::CorvaneInternal::Advertisement()->Adapter(), nullptr);
     Internal::CorvaneInternal::Reset();
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Cloner.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Wait.h"
@@ -39,7 +40,14 @@ void AdvertisementManager::onCreate() {
         engine::log::Log::error("Unable to load the banner background template");
         return;
     }
-    SceneObject& background = engine::assets::Cloner::instantiate(*original);
+    // Built under this object, which lives in the kept-across-loads scene (before the first
+    // scene there is no other), then made a root of that scene.
+    SceneObject& background = engine::assets::Cloner::instantiate(*original, &transform());
+    if (auto* rect = engine::ui::RectTransform::of(background.transform())) {
+        rect->setParent(nullptr, false);
+    } else {
+        background.transform().setParent(nullptr, false);
+    }
     background.keepAcrossLoads();
     BannerBackground = background;
     if (auto* image = background.getComponentInChildren<engine::ui::Image>(true)) {
