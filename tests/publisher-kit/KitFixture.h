@@ -24,6 +24,14 @@ namespace kittest {
 // A running engine (0.1 s frames) reading the repository's assets, one active scene, a manual
 // wall clock, and the kit's registry emptied before and after each test.
 class KitFixture : public ::testing::Test {
+public:
+    // The kit's analytics start the services, which keep their queues in the data folder.
+    static void stopServices() {
+        services::analytics::AnalyticsService::shutdown();
+        services::attribution::AttributionService::shutdown();
+        services::social::SocialService::shutdown();
+    }
+
 protected:
     static constexpr double kStep = 0.1;
 
@@ -38,13 +46,6 @@ protected:
     ~KitFixture() override {
         Corvane::Internal::CorvaneInternal::Reset();
         stopServices();
-    }
-
-    // The kit's analytics start the services, which keep their queues in the data folder.
-    static void stopServices() {
-        services::analytics::AnalyticsService::shutdown();
-        services::attribution::AttributionService::shutdown();
-        services::social::SocialService::shutdown();
     }
 
     void frames(int count) { engine_.runFrames(count); }
