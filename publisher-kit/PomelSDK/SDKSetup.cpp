@@ -44,10 +44,7 @@ void SDKSetup::SetupSDK() {
     attribution.addComponent<Internal::Analytics::AttributionManager>();
 
     // 3. The kit's own object.
-    // Straight into the kept-across-loads scene: before the first scene there is no other.
-    engine::core::World& world = engine::core::World::current();
-    engine::core::SceneObject& sdk =
-        world.createSceneObject(CorvaneSDK::kObjectName, &world.scenes().persistentScene());
+    engine::core::SceneObject& sdk = persistentObject(CorvaneSDK::kObjectName);
     sdk.keepAcrossLoads();
     sdk.addComponent<CorvaneSDK>();
 
