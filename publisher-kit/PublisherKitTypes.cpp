@@ -8,9 +8,11 @@
 #include "publisher-kit/Internal/Advertisement/DebugInterstitial.h"
 #include "publisher-kit/Internal/Advertisement/HideButton.h"
 #include "publisher-kit/Internal/Advertisement/InterstitialDebugType.h"
+#include "publisher-kit/Internal/Analytics/AttributionManager.h"
 #include "publisher-kit/Internal/Configuration/ConfigType.h"
 #include "publisher-kit/Internal/Configuration/GameConfiguration.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
+#include "publisher-kit/Internal/Configuration/GameStateDto.h"
 #include "publisher-kit/Internal/Configuration/VersionRange.h"
 #include "publisher-kit/PomelSDK/Advertisement/AdvertisementManager.h"
 #include "publisher-kit/PomelSDK/Analytics/AnalyticsManager.h"
@@ -26,10 +28,12 @@ void registerPublisherKitTypes() {
     services::registerServiceTypes();
     engine::reflect::registerTypes<CorvaneCustomConstants>();
     using namespace Internal::Configuration;
-    engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos>();
+    engine::reflect::registerTypes<ConfigType, GameConfiguration, VersionRange, GameInfos,
+                                   GameStateDto>();
     using namespace Internal::Advertisement;
     engine::reflect::registerTypes<AdvertisementAdapterKind, AdvertisementSetting,
                                    InterstitialDebugType, HideButton, DebugInterstitial>();
+    engine::reflect::registerTypes<Internal::Analytics::AttributionManager>();
     using namespace PomelSDK;
     engine::reflect::registerTypes<CorvaneSDK, CrossPromotion,
                                    PomelSDK::Advertisement::AdvertisementManager,

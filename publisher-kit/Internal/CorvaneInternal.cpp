@@ -8,6 +8,7 @@
 #include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
 #include "publisher-kit/Internal/Analytics/AnalyticsManager.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
+#include "publisher-kit/PomelSDK/Analytics/AnalyticsManager.h"
 
 namespace Corvane::Internal {
 
@@ -86,6 +87,8 @@ void CorvaneInternal::Reset() {
     auto advertisement = std::move(r.advertisement);
     auto analytics = std::move(r.analytics);
     advertisement.reset();
+    // The public level objects report to the internal analytics manager going here.
+    PomelSDK::Analytics::AnalyticsManager::ForgetLevels();
     analytics.reset();
     r = Registry{};
 }

@@ -4,7 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "publisher-kit/Internal/Analytics/AttributionManager.h"
 #include "publisher-kit/PomelSDK/CorvaneSDK.h"
+#include "services/analytics/AnalyticsPump.h"
 
 namespace Corvane::PomelSDK {
 
@@ -20,6 +22,13 @@ bool sceneObjectNamed(const char* name) {
     return false;
 }
 
+// Straight into the kept-across-loads scene: before the first scene there is no other scene
+// to hold it.
+engine::core::SceneObject& persistentObject(const char* name) {
+    engine::core::World& world = engine::core::World::current();
+    return world.createSceneObject(name, &world.scenes().persistentScene());
+}
+
 } // namespace
 
 void SDKSetup::SetupSDK() {
@@ -27,19 +36,23 @@ void SDKSetup::SetupSDK() {
     if (sceneObjectNamed(CorvaneSDK::kObjectName)) {
         return;
     }
-    // TODO(kit-analytics) step 2: the attribution service's object with its adapter component,
-    // kept across loads.
+    // 2. The attribution service's object with its adapter, which the internal analytics
+    // manager finds by name when the kit's object below initialises it.
+    engine::core::SceneObject& attribution =
+        persistentObject(Internal::Analytics::AttributionManager::kObjectName);
+    attribution.keepAcrossLoads();
+    attribution.addComponent<Internal::Analytics::AttributionManager>();
 
     // 3. The kit's own object.
-    // Straight into the kept-across-loads scene: before the first scene there is no other.
-    engine::core::World& world = engine::core::World::current();
-    engine::core::SceneObject& sdk =
-        world.createSceneObject(CorvaneSDK::kObjectName, &world.scenes().persistentScene());
+    engine::core::SceneObject& sdk = persistentObject(CorvaneSDK::kObjectName);
     sdk.keepAcrossLoads();
     sdk.addComponent<CorvaneSDK>();
 
-    // TODO(kit-analytics) step 4: the analytics service SDK's object with its own component,
-    // kept across loads.
+    // 4. The analytics service's object with the service's own component, which steps it
+    // every frame.
+    engine::core::SceneObject& analytics = persistentObject(kAnalyticsObjectName);
+    analytics.keepAcrossLoads();
+    analytics.addComponent<services::analytics::AnalyticsPump>();
 }
 
 } // namespace Corvane::PomelSDK

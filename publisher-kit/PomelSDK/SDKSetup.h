@@ -8,6 +8,12 @@ class SDKSetup {
 public:
     SDKSetup() = delete;
 
+    // The analytics service's persistent object.
+    static constexpr const char* kAnalyticsObjectName = "AnalyticsService";
+
+    // Once per run: the attribution object (Internal::Analytics::AttributionManager::
+    // kObjectName), the "CorvaneSDK" object, then the analytics service's object, all kept
+    // across scene loads.
     static void SetupSDK();
 };
 

@@ -2,18 +2,14 @@
 
 #include "engine/device/Application.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/SqliteError.h"
 #include "services/analytics/CollectorUploader.h"
 #include "services/analytics/EventPayload.h"
-#include "services/analytics/EventQueue.h"
 #include "services/analytics/RemoteConfigFile.h"
+#include "services/queue/EventRecorder.h"
 
-#include <chrono>
 #include <fmt/format.h>
 #include <fstream>
 #include <memory>
-#include <random>
-#include <system_error>
 
 namespace services::analytics {
 
@@ -26,17 +22,12 @@ struct State {
     AnalyticsSettings settings;
     bool requested = false;
     bool initialized = false;
-    std::string sessionId;
-    std::optional<EventQueue> queue;
+    queue::EventRecorder recorder{"[Analytics]"};
     std::unique_ptr<CollectorUploader> uploader;
 
     bool remoteReady = false;
     std::optional<RemoteConfigFile> remote;
     engine::device::CallbackList<> remoteListeners;
-
-    std::size_t dropped = 0;
-    bool warnedNotInitialized = false;
-    bool writesFailing = false;
 };
 
 // Outside State: ids stay unique across shutdown(), so a stale id never removes a newer
@@ -48,36 +39,10 @@ State& state() {
     return instance;
 }
 
-std::int64_t unixMillisNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string newSessionId() {
-    std::random_device device;
-    return fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
-}
-
 fs::path queueFileOf(const AnalyticsSettings& settings) {
     return settings.queueFile.empty() ? engine::device::Application::persistentDataPath() /
                                             AnalyticsService::kQueueFileName
                                       : settings.queueFile;
-}
-
-EventQueue openQueue(const fs::path& file) {
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-    }
-    try {
-        return EventQueue(file);
-    } catch (const engine::prefs::SqliteError& e) {
-        Log::error("[Analytics] Event queue {} cannot be opened ({}); events are kept in memory "
-                   "only for this run",
-                   file.string(), e.reason());
-    }
-    return EventQueue::inMemory();
 }
 
 // Reads the remote configuration file; returns whether it was usable.
@@ -103,27 +68,10 @@ bool loadRemoteConfigs(State& s) {
     return true;
 }
 
-void record(std::string payload) {
+void record(const std::string& payload) {
     State& s = state();
-    if (!s.initialized) {
-        ++s.dropped;
-        if (!s.warnedNotInitialized) {
-            s.warnedNotInitialized = true;
-            Log::warning("[Analytics] Events sent before the service is initialised are dropped");
-        }
-        return;
-    }
-    try {
-        s.queue->append(s.sessionId, unixMillisNow(), payload);
-        s.writesFailing = false;
-    } catch (const engine::prefs::SqliteError& e) {
-        ++s.dropped;
-        if (!s.writesFailing) {
-            s.writesFailing = true;
-            Log::error("[Analytics] An event cannot be written to the queue ({}); it is lost",
-                       e.reason());
-        }
-    }
+    // Closed until a successful initialize(): the recorder drops the event with a warning.
+    s.recorder.record(payload);
 }
 
 bool acceptName(std::string_view name, std::string_view what) {
@@ -157,14 +105,14 @@ bool AnalyticsService::initialize(std::string_view gameKey, std::string_view sec
                        : "secret key is");
         return false;
     }
-    s.queue.emplace(openQueue(queueFileOf(s.settings)));
-    s.sessionId = newSessionId();
+    s.recorder.open(queueFileOf(s.settings));
     if (!s.settings.collectorUrl.empty()) {
         s.uploader =
             std::make_unique<CollectorUploader>(s.settings, std::string(gameKey), secretKey);
     }
     s.initialized = true;
-    Log::info("[Analytics] Initialised; {} events waiting from earlier runs; {}", s.queue->count(),
+    Log::info("[Analytics] Initialised; {} events waiting from earlier runs; {}",
+              s.recorder.count(),
               s.uploader ? "sending to the collector" : "no collector, events stay queued");
     loadRemoteConfigs(s);
     return true;
@@ -183,7 +131,7 @@ bool AnalyticsService::initializeRequested() {
 }
 
 const std::string& AnalyticsService::sessionId() {
-    return state().sessionId;
+    return state().recorder.sessionId();
 }
 
 void AnalyticsService::addProgressionEvent(ProgressionStatus status,
@@ -280,14 +228,13 @@ bool AnalyticsService::reloadRemoteConfigs() {
 
 void AnalyticsService::pump() {
     State& s = state();
-    if (s.uploader && s.queue) {
-        s.uploader->pump(*s.queue, CollectorUploader::Clock::now());
+    if (s.uploader && s.recorder.queue() != nullptr) {
+        s.uploader->pump(*s.recorder.queue(), CollectorUploader::Clock::now());
     }
 }
 
 std::size_t AnalyticsService::queuedEventCount() {
-    const State& s = state();
-    return s.queue ? s.queue->count() : 0;
+    return state().recorder.count();
 }
 
 UploadStats AnalyticsService::uploadStats() {
@@ -296,26 +243,12 @@ UploadStats AnalyticsService::uploadStats() {
 }
 
 std::size_t AnalyticsService::droppedEventCount() {
-    return state().dropped;
+    return state().recorder.dropped();
 }
 
 std::size_t AnalyticsService::exportQueue(std::ostream& out) {
     State& s = state();
-    try {
-        if (s.queue) {
-            return s.queue->exportJsonLines(out);
-        }
-        const fs::path file = queueFileOf(s.settings);
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) {
-            return 0;
-        }
-        EventQueue stored(file);
-        return stored.exportJsonLines(out);
-    } catch (const engine::prefs::SqliteError& e) {
-        Log::error("[Analytics] The event queue cannot be exported ({})", e.reason());
-        return 0;
-    }
+    return s.recorder.exportJsonLines(out, queueFileOf(s.settings));
 }
 
 bool AnalyticsService::exportQueueToFile(const fs::path& file) {
@@ -336,7 +269,7 @@ bool AnalyticsService::exportQueueToFile(const fs::path& file) {
 void AnalyticsService::shutdown() {
     State& s = state();
     s.uploader.reset(); // joins the worker before the queue goes
-    s.queue.reset();
+    s.recorder.close();
     s = State{};
 }
 

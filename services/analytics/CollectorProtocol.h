@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/analytics/CollectorAck.h"
-#include "services/analytics/QueuedEvent.h"
+#include "services/queue/QueuedEvent.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,8 @@
 #include <string_view>
 
 namespace services::analytics {
+
+using queue::QueuedEvent;
 
 // How batches of queued events travel to the collector.
 //

@@ -3,7 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/SqliteError.h"
 #include "services/analytics/CollectorProtocol.h"
-#include "services/analytics/EventQueue.h"
+#include "services/queue/EventQueue.h"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -12,9 +12,13 @@
 #include <string_view>
 #include <vector>
 
+namespace services::queue {
+class EventQueue;
+}
+
 namespace services::analytics {
 
-class EventQueue;
+using queue::EventQueue;
 struct HttpResult;
 
 // Moves queued events to the collector (CollectorProtocol), one signed batch at a time, on

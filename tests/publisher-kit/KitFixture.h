@@ -8,6 +8,10 @@
 #include "publisher-kit/Internal/Advertisement/AdvertisementBase.h"
 #include "publisher-kit/Internal/CorvaneInternal.h"
 #include "publisher-kit/PublisherKitTypes.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/attribution/AttributionService.h"
+#include "services/social/SocialService.h"
+#include "tests/CorvaneTools/core/TempDataFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +24,14 @@ namespace kittest {
 // A running engine (0.1 s frames) reading the repository's assets, one active scene, a manual
 // wall clock, and the kit's registry emptied before and after each test.
 class KitFixture : public ::testing::Test {
+public:
+    // The kit's analytics start the services, which keep their queues in the data folder.
+    static void stopServices() {
+        services::analytics::AnalyticsService::shutdown();
+        services::attribution::AttributionService::shutdown();
+        services::social::SocialService::shutdown();
+    }
+
 protected:
     static constexpr double kStep = 0.1;
 
@@ -29,13 +41,18 @@ protected:
         engine_.world().scenes().createScene("Test");
         Corvane::registerPublisherKitTypes();
         Corvane::Internal::CorvaneInternal::Reset();
+        stopServices();
     }
-    ~KitFixture() override { Corvane::Internal::CorvaneInternal::Reset(); }
+    ~KitFixture() override {
+        Corvane::Internal::CorvaneInternal::Reset();
+        stopServices();
+    }
 
     void frames(int count) { engine_.runFrames(count); }
     // Frames covering `seconds` of game time.
     void seconds(double s) { frames(static_cast<int>(s / kStep + 0.5)); }
 
+    corvane_test::TempDataFolder dataFolder_;
     engine::core::Engine engine_;
     engine::time::ManualWallClock clock_;
     engine::time::ScopedWallClock clock_scope_;

@@ -1,6 +1,6 @@
 #include "engine/device/Application.h"
 #include "engine/prefs/SqliteDatabase.h"
-#include "services/analytics/EventQueue.h"
+#include "services/queue/EventQueue.h"
 #include "tests/services/analytics/AnalyticsServiceFixture.h"
 
 #include <algorithm>
@@ -9,6 +9,9 @@
 
 namespace services::analytics {
 namespace {
+
+using queue::EventQueue;
+using queue::QueuedEvent;
 
 using engine::log::ScopedLogCapture;
 using engine::log::Severity;

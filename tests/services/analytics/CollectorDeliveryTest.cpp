@@ -1,6 +1,6 @@
 #include "services/analytics/CollectorProtocol.h"
-#include "services/analytics/EventQueue.h"
 #include "services/analytics/HmacSha256.h"
+#include "services/queue/EventQueue.h"
 #include "tests/services/analytics/AnalyticsServiceFixture.h"
 #include "tests/services/analytics/LoopbackCollector.h"
 
@@ -10,6 +10,9 @@
 
 namespace services::analytics {
 namespace {
+
+using queue::EventQueue;
+using queue::QueuedEvent;
 
 using engine::log::ScopedLogCapture;
 using test::LoopbackCollector;

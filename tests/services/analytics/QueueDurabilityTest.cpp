@@ -1,6 +1,6 @@
 #include "engine/log/Log.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/EventQueue.h"
+#include "services/queue/EventQueue.h"
 #include "tests/services/analytics/AnalyticsTestSupport.h"
 #include "tests/support/ReportPipe.h"
 
@@ -15,6 +15,9 @@
 
 namespace services::analytics {
 namespace {
+
+using queue::EventQueue;
+using queue::QueuedEvent;
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
-#include "services/analytics/QueuedEvent.h"
+#include "services/queue/QueuedEvent.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace services::analytics {
+namespace services::queue {
 
 void QueuedEvent::appendJson(std::string& out) const {
     fmt::format_to(
@@ -16,4 +16,4 @@ void QueuedEvent::appendJson(std::string& out) const {
     out += '}';
 }
 
-} // namespace services::analytics
+} // namespace services::queue

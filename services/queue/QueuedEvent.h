@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace services::analytics {
+namespace services::queue {
 
 // One row of the event queue.
 struct QueuedEvent {
@@ -17,4 +17,4 @@ struct QueuedEvent {
     void appendJson(std::string& out) const;
 };
 
-} // namespace services::analytics
+} // namespace services::queue

@@ -1,4 +1,4 @@
-#include "services/analytics/EventQueue.h"
+#include "services/queue/EventQueue.h"
 
 #include "engine/prefs/SqliteDatabase.h"
 #include "tests/services/analytics/AnalyticsTestSupport.h"
@@ -7,10 +7,10 @@
 #include <sstream>
 #include <vector>
 
-namespace services::analytics {
+namespace services::queue {
 namespace {
 
-using test::TempDir;
+using analytics::test::TempDir;
 
 class EventQueueTest : public ::testing::Test {
 protected:
@@ -82,4 +82,4 @@ TEST_F(EventQueueTest, ExportsOneJsonObjectPerLine) {
 }
 
 } // namespace
-} // namespace services::analytics
+} // namespace services::queue

@@ -1,10 +1,10 @@
-#include "services/analytics/EventQueue.h"
+#include "services/queue/EventQueue.h"
 
 #include <algorithm>
 #include <ostream>
 #include <string>
 
-namespace services::analytics {
+namespace services::queue {
 
 using engine::prefs::SqliteDatabase;
 
@@ -109,4 +109,4 @@ std::size_t EventQueue::exportJsonLines(std::ostream& out) {
     return lines;
 }
 
-} // namespace services::analytics
+} // namespace services::queue

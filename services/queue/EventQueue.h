@@ -2,7 +2,7 @@
 
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqliteStatement.h"
-#include "services/analytics/QueuedEvent.h"
+#include "services/queue/QueuedEvent.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace services::analytics {
+namespace services::queue {
 
 // The durable queue of recorded events: one SQLite file in WAL mode with synchronous=NORMAL,
 // so every append is committed (one INSERT, its own transaction) before it returns and
@@ -60,4 +60,4 @@ private:
     std::size_t count_ = 0;
 };
 
-} // namespace services::analytics
+} // namespace services::queue

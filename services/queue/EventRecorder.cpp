@@ -1,0 +1,96 @@
+#include "services/queue/EventRecorder.h"
+
+#include "engine/log/Log.h"
+#include "engine/prefs/SqliteError.h"
+#include "engine/time/WallClock.h"
+
+#include <chrono>
+#include <fmt/format.h>
+#include <random>
+#include <system_error>
+
+namespace services::queue {
+
+namespace fs = std::filesystem;
+using engine::log::Log;
+
+EventRecorder::EventRecorder(std::string logPrefix) : prefix_(std::move(logPrefix)) {}
+
+void EventRecorder::open(const fs::path& file) {
+    if (queue_) {
+        return;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+    }
+    try {
+        queue_.emplace(file);
+    } catch (const engine::prefs::SqliteError& e) {
+        Log::error("{} Event queue {} cannot be opened ({}); events are kept in memory only for "
+                   "this run",
+                   prefix_, file.string(), e.reason());
+        queue_.emplace(EventQueue::inMemory());
+    }
+    sessionId_ = newSessionId();
+    writesFailing_ = false;
+}
+
+void EventRecorder::close() {
+    queue_.reset();
+    sessionId_.clear();
+}
+
+bool EventRecorder::record(std::string_view payload) {
+    if (!queue_) {
+        ++dropped_;
+        if (!warnedClosed_) {
+            warnedClosed_ = true;
+            Log::warning("{} Events sent before the service is initialised are dropped", prefix_);
+        }
+        return false;
+    }
+    try {
+        queue_->append(sessionId_, unixMillisNow(), payload);
+        writesFailing_ = false;
+        return true;
+    } catch (const engine::prefs::SqliteError& e) {
+        ++dropped_;
+        if (!writesFailing_) {
+            writesFailing_ = true;
+            Log::error("{} An event cannot be written to the queue ({}); it is lost", prefix_,
+                       e.reason());
+        }
+        return false;
+    }
+}
+
+std::size_t EventRecorder::exportJsonLines(std::ostream& out, const fs::path& storedFile) {
+    try {
+        if (queue_) {
+            return queue_->exportJsonLines(out);
+        }
+        std::error_code ec;
+        if (!fs::is_regular_file(storedFile, ec)) {
+            return 0;
+        }
+        EventQueue stored(storedFile);
+        return stored.exportJsonLines(out);
+    } catch (const engine::prefs::SqliteError& e) {
+        Log::error("{} The event queue cannot be exported ({})", prefix_, e.reason());
+        return 0;
+    }
+}
+
+std::string EventRecorder::newSessionId() {
+    std::random_device device;
+    return fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
+}
+
+std::int64_t EventRecorder::unixMillisNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               engine::time::WallClock::utcNow().time_since_epoch())
+        .count();
+}
+
+} // namespace services::queue

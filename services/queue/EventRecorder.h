@@ -1,0 +1,60 @@
+#pragma once
+
+#include "services/queue/EventQueue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace services::queue {
+
+// What a service keeps of the events it is given: the durable queue they go into before the
+// call returns, the id of this run's session, and the count of events that could not be kept.
+// Shared by the services that record events locally. Main thread only.
+class EventRecorder {
+public:
+    // Every line it logs starts with `logPrefix` (e.g. "[Analytics]").
+    explicit EventRecorder(std::string logPrefix);
+
+    // Opens (creating it and its folder when needed) the queue file and starts a new session.
+    // A file that cannot be used logs one error; the events are then kept in memory for this
+    // run only. Opening an open recorder changes nothing.
+    void open(const std::filesystem::path& file);
+    void close();
+    bool isOpen() const { return queue_.has_value(); }
+
+    // Appends one event stamped with the session and the wall clock's UTC time (Unix ms).
+    // Closed: the event is dropped (one warning for the recorder's life). A failing write
+    // loses the event (one error per run of failures). Returns whether it was kept.
+    bool record(std::string_view payload);
+
+    // The open queue, or null.
+    EventQueue* queue() { return queue_ ? &*queue_ : nullptr; }
+    // 32 hex digits; empty while closed.
+    const std::string& sessionId() const { return sessionId_; }
+    std::size_t count() const { return queue_ ? queue_->count() : 0; }
+    // Events refused while closed or lost to a failing write.
+    std::size_t dropped() const { return dropped_; }
+
+    // The queue as JSON lines (EventQueue::exportJsonLines): the open queue, else `storedFile`
+    // when that file exists. Returns the number of lines; a queue that
+    // cannot be read logs one error and gives 0.
+    std::size_t exportJsonLines(std::ostream& out, const std::filesystem::path& storedFile);
+
+    static std::string newSessionId();
+    static std::int64_t unixMillisNow();
+
+private:
+    std::string prefix_;
+    std::optional<EventQueue> queue_;
+    std::string sessionId_;
+    std::size_t dropped_ = 0;
+    bool warnedClosed_ = false;
+    bool writesFailing_ = false;
+};
+
+} // namespace services::queue
