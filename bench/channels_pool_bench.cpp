@@ -5,55 +5,20 @@
 #include "_Game/Scripts/Events/FloatEventListener.h"
 #include "_Game/Scripts/Events/FloatEventSO.h"
 #include "_Game/Scripts/GameTypes.h"
+#include "bench/support/AllocationReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
-// GCC pairs the replaced new/delete with malloc/free after inlining and would warn about it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// Over-aligned allocations bypass the plain operator new; count them too.
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto alignment = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
+using climb::bench::reportAllocations;
 using engine::core::SceneObject;
 
 // The target of the listeners' bound calls.
@@ -84,16 +49,6 @@ std::unique_ptr<engine::core::Engine> makeEngine() {
     return engine;
 }
 
-// Fails the benchmark when the measured loop allocated at all.
-void reportAllocations(benchmark::State& state, long before) {
-    const double perIteration =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
-    state.counters["allocs/iter"] = perIteration;
-    if (perIteration > 0) {
-        state.SkipWithError("the measured loop allocated");
-    }
-}
-
 // One float channel, six listeners, each bound to a climber's operation with the raised value.
 void BM_ChannelRaiseToSixListeners(benchmark::State& state) {
     auto engine = makeEngine();
@@ -111,7 +66,7 @@ void BM_ChannelRaiseToSixListeners(benchmark::State& state) {
     }
     channel.Raise(0.5f); // warm-up
 
-    const long before = allocations.load();
+    const std::size_t before = allocationCount();
     for (auto _ : state) {
         channel.Raise(0.5f);
     }
@@ -136,7 +91,7 @@ void BM_PoolTakeAndGiveBack(benchmark::State& state) {
         world.runStartPass();
     }
 
-    const long before = allocations.load();
+    const std::size_t before = allocationCount();
     float height = 0;
     for (auto _ : state) {
         height += 0.25f;

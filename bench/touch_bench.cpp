@@ -5,80 +5,22 @@
 #include "CorvaneTools/input/TouchInputHandler.h"
 #include "CorvaneTools/input/TouchManager.h"
 #include "CorvaneTools/input/TouchManagerSettings.h"
+#include "bench/support/AllocationReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-// GCC pairs the replaced new/delete with malloc/free after inlining and would warn about it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-
-void* counted(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-void* operator new(std::size_t size) {
-    return counted(size);
-}
-void* operator new[](std::size_t size) {
-    return counted(size);
-}
-// Over-aligned allocations bypass the plain operator new; count them too.
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto alignment = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
+using climb::bench::reportAllocations;
 using CorvaneTools::TouchInput::FingerTouch;
 using CorvaneTools::TouchInput::TouchInputHandler;
 using CorvaneTools::TouchInput::TouchManager;
 using CorvaneTools::TouchInput::TouchManagerSettings;
-
-// Fails the benchmark when the measured loop allocated at all.
-void reportAllocations(benchmark::State& state, long before) {
-    const double perIteration =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
-    state.counters["allocs/iter"] = perIteration;
-    if (perIteration > 0) {
-        state.SkipWithError("the measured loop allocated");
-    }
-}
 
 struct Subscribers {
     float moved = 0;
@@ -142,7 +84,7 @@ void BM_TouchManagerHeldFinger(benchmark::State& state) {
     engine::input::InputState& input = rig.engine->input();
     long i = 0;
     const int framesBefore = rig.subscribers.frames;
-    const long before = allocations.load();
+    const std::size_t before = allocationCount();
     for (auto _ : state) {
         rig.move(++i);
         input.beginFrame(1.0f / 60.0f);
@@ -158,7 +100,7 @@ void BM_TouchFrameHeldFinger(benchmark::State& state) {
     Rig rig;
     long i = 0;
     const int framesBefore = rig.subscribers.frames;
-    const long before = allocations.load();
+    const std::size_t before = allocationCount();
     for (auto _ : state) {
         rig.step(++i);
     }
