@@ -1,4 +1,6 @@
-// Cost of one physics step: 40 dynamic boxes and capsules on a floor.
+// Cost of one physics step: 40 dynamic boxes and capsules on a floor, through our physics world
+// and, for comparison, through a bare Bullet world built the same way (BM_Bare*), so that the
+// difference is our overhead.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -8,7 +10,17 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,6 +32,19 @@ using engine::physics::Rigidbody;
 
 constexpr float kStep = 0.02f;
 constexpr int kBodies = 40;
+
+struct StartPose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// Two loose layers of 20, tilted so that they tumble into each other.
+StartPose startPose(int i) {
+    int layer = i / 20;
+    int cell = i % 20;
+    return {{(cell % 5) * 0.6f - 1.2f, 0.6f + layer * 0.9f, (cell / 5) * 0.6f - 0.9f},
+            Quaternion::euler(15.0f * i, 7.0f * i, 11.0f * i)};
+}
 
 // A floor and 40 bodies in two loose layers, tilted so that they tumble into each other.
 class Pile {
@@ -44,13 +69,9 @@ public:
 
     void reset() {
         for (int i = 0; i < kBodies; ++i) {
-            int layer = i / 20;
-            int cell = i % 20;
-            Vector3 position{(cell % 5) * 0.6f - 1.2f, 0.6f + layer * 0.9f,
-                             (cell / 5) * 0.6f - 0.9f};
+            StartPose pose = startPose(i);
             Rigidbody& body = *bodies_[static_cast<std::size_t>(i)];
-            body.transform().setPositionAndRotation(
-                position, Quaternion::euler(15.0f * i, 7.0f * i, 11.0f * i));
+            body.transform().setPositionAndRotation(pose.position, pose.rotation);
             body.setVelocity(Vector3::zero);
             body.setAngularVelocity(Vector3::zero);
             body.wakeUp();
@@ -76,6 +97,93 @@ private:
     engine::core::Engine engine_;
     engine::physics::PhysicsWorld physics_;
     std::vector<Rigidbody*> bodies_;
+};
+
+// The same pile in Bullet alone, set up as our world sets up its objects: a static floor object,
+// bodies of mass 1 with the same shapes, margins, damping and activation, the same solver
+// settings, and one step of kStep without substeps.
+class BarePile {
+public:
+    BarePile() {
+        world_.setGravity({0.0f, -9.81f, 0.0f});
+        world_.setForceUpdateAllAabbs(false);
+        floorShape_.setMargin(0.04f);
+        floor_.setCollisionShape(&floorShape_);
+        floor_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        floor_.forceActivationState(ISLAND_SLEEPING);
+        floor_.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0.0f, -0.5f, 0.0f}));
+        world_.addCollisionObject(&floor_);
+        const float angularDamping = 1.0f - std::exp(-0.05f);
+        for (int i = 0; i < kBodies; ++i) {
+            btCollisionShape* shape = i % 2 ? static_cast<btCollisionShape*>(&capsule_) : &box_;
+            btVector3 inertia;
+            shape->calculateLocalInertia(1.0f, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, inertia);
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setDamping(0.0f, angularDamping);
+            world_.addRigidBody(body.get());
+            bodies_.push_back(std::move(body));
+        }
+        reset();
+    }
+    ~BarePile() {
+        for (auto& body : bodies_) {
+            world_.removeRigidBody(body.get());
+        }
+        world_.removeCollisionObject(&floor_);
+    }
+    BarePile(const BarePile&) = delete;
+    BarePile& operator=(const BarePile&) = delete;
+
+    void reset() {
+        for (int i = 0; i < kBodies; ++i) {
+            StartPose pose = startPose(i);
+            btTransform transform(
+                btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w),
+                {pose.position.x, pose.position.y, pose.position.z});
+            btRigidBody& body = *bodies_[static_cast<std::size_t>(i)];
+            body.setWorldTransform(transform);
+            body.setInterpolationWorldTransform(transform);
+            body.setLinearVelocity({0.0f, 0.0f, 0.0f});
+            body.setAngularVelocity({0.0f, 0.0f, 0.0f});
+            body.activate(true);
+        }
+    }
+    void step() { world_.stepSimulation(kStep, 0, kStep); }
+    void wakeAll() {
+        for (auto& body : bodies_) {
+            body->activate(true);
+        }
+    }
+    int sleeping() const {
+        int count = 0;
+        for (const auto& body : bodies_) {
+            count += body->isActive() ? 0 : 1;
+        }
+        return count;
+    }
+    int touchingManifolds() {
+        int count = 0;
+        for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
+            count += dispatcher_.getManifoldByIndexInternal(i)->getNumContacts() > 0 ? 1 : 0;
+        }
+        return count;
+    }
+    void setSolverIterations(int iterations) {
+        world_.getSolverInfo().m_numIterations = iterations;
+    }
+
+private:
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    btBoxShape floorShape_{btVector3(20.0f, 0.5f, 20.0f)};
+    btBoxShape box_{btVector3(0.25f, 0.25f, 0.25f)};
+    btCapsuleShape capsule_{0.2f, 0.4f};
+    btCollisionObject floor_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
 // The first two seconds after the drop: falling, tumbling, piling up. Restarted every 100
@@ -123,6 +231,48 @@ void BM_StepRestingAsleep(benchmark::State& state) {
     state.counters["sleeping"] = pile.sleeping();
 }
 BENCHMARK(BM_StepRestingAsleep)->Unit(benchmark::kMicrosecond);
+
+void BM_BareStepColliding(benchmark::State& state) {
+    BarePile pile;
+    pile.setSolverIterations(static_cast<int>(state.range(0)));
+    int steps = 0;
+    for (auto _ : state) {
+        if (steps++ == 100) {
+            state.PauseTiming();
+            pile.reset();
+            steps = 1;
+            state.ResumeTiming();
+        }
+        pile.step();
+    }
+    state.counters["touching"] = pile.touchingManifolds();
+}
+BENCHMARK(BM_BareStepColliding)->Arg(10)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_BareStepRestingAwake(benchmark::State& state) {
+    BarePile pile;
+    for (int i = 0; i < 150; ++i) {
+        pile.step();
+    }
+    for (auto _ : state) {
+        pile.wakeAll();
+        pile.step();
+    }
+    state.counters["touching"] = pile.touchingManifolds();
+}
+BENCHMARK(BM_BareStepRestingAwake)->Unit(benchmark::kMicrosecond);
+
+void BM_BareStepRestingAsleep(benchmark::State& state) {
+    BarePile pile;
+    for (int i = 0; i < 600; ++i) {
+        pile.step();
+    }
+    for (auto _ : state) {
+        pile.step();
+    }
+    state.counters["sleeping"] = pile.sleeping();
+}
+BENCHMARK(BM_BareStepRestingAsleep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -127,8 +127,11 @@ void ContactTracker::fillContact(const TouchingPair& touching, Contact& contact)
 }
 
 void ContactTracker::update() {
+    // Of several manifolds of one pair, a close one first: unique() keeps it.
     std::sort(candidates_.begin(), candidates_.end(),
-              [](const TouchingPair& x, const TouchingPair& y) { return x.key < y.key; });
+              [](const TouchingPair& x, const TouchingPair& y) {
+                  return x.key < y.key || (x.key == y.key && x.close && !y.close);
+              });
     auto last =
         std::unique(candidates_.begin(), candidates_.end(),
                     [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; });
@@ -151,6 +154,9 @@ void ContactTracker::update() {
             }
         } else if (old == pairs_.size() || candidates_[now].key < pairs_[old].key) {
             const TouchingPair& touching = candidates_[now++];
+            if (!touching.close) {
+                continue;
+            }
             PairState state{touching.key, touching.bodyA, touching.bodyB};
             merged_.push_back(state);
             PairEvent& event = begins_.emplace_back();
@@ -171,10 +177,6 @@ ContactTracker::PairState* ContactTracker::find(const PairKey& key) {
         std::lower_bound(pairs_.begin(), pairs_.end(), key,
                          [](const PairState& state, const PairKey& k) { return state.key < k; });
     return it != pairs_.end() && it->key == key ? &*it : nullptr;
-}
-
-bool ContactTracker::isTouching(const PairKey& key) const {
-    return std::binary_search(pairs_.begin(), pairs_.end(), key, KeyOrder{});
 }
 
 void ContactTracker::dispatch() {

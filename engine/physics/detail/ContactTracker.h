@@ -25,10 +25,12 @@ struct PairKey {
     friend auto operator<=>(const PairKey&, const PairKey&) = default;
 };
 
-// A pair found touching in this step's contact manifolds.
+// A pair found touching in this step's contact manifolds, closer than a touching pair stops.
 struct TouchingPair {
     PairKey key;
     const btPersistentManifold* manifold = nullptr;
+    // Close enough to begin touching; a pair that is not only keeps touching.
+    bool close = false;
     // The manifold's first body is side b.
     bool swapped = false;
     // Bodies of the two sides (none for static colliders) and their velocities before the step.
@@ -51,7 +53,8 @@ public:
 
     // Filled by the world after each step, in any order; update() consumes it.
     std::vector<TouchingPair>& candidates() { return candidates_; }
-    // Compares the candidates with the pairs touching before and queues the callbacks.
+    // Compares the candidates with the pairs touching before and queues the callbacks; a
+    // candidate that is not close begins nothing.
     void update();
     // Runs the queued callbacks (ends first, then begins).
     void dispatch();
@@ -60,8 +63,6 @@ public:
     void colliderLeaving(Collider& collider, bool notify);
 
     int touchingCount() const { return static_cast<int>(pairs_.size()); }
-    // Whether the pair was touching after the previous step.
-    bool isTouching(const PairKey& key) const;
     void clear();
 
 private:
@@ -73,14 +74,6 @@ private:
         bool announcedB = false;
         // Steps in a row the pair was not found touching.
         int missed = 0;
-    };
-    struct KeyOrder {
-        bool operator()(const PairState& state, const PairKey& key) const {
-            return state.key < key;
-        }
-        bool operator()(const PairKey& key, const PairState& state) const {
-            return key < state.key;
-        }
     };
     struct PairEvent {
         PairState pair;

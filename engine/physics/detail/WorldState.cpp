@@ -1045,20 +1045,18 @@ void WorldState::collectContacts() {
         }
         std::uint64_t id0 = collider0->owner->id().packed();
         std::uint64_t id1 = collider1->owner->id().packed();
-        PairKey key{std::min(id0, id1), std::max(id0, id1), trigger};
-        // A pair starts touching closer than it stops, so a resting pair does not flicker.
-        bool wasTouching = contacts_.isTouching(key);
-        float limit = trigger ? (wasTouching ? kContactOffset : 0.0f)
-                              : (wasTouching ? kContactBreak : kContactOffset);
-        if (nearest > limit) {
+        // A pair starts touching closer than it stops, so a resting pair does not flicker; the
+        // tracker knows which pairs touched before.
+        if (nearest > (trigger ? kContactOffset : kContactBreak)) {
             continue;
         }
         bool swapped = id1 < id0;
         ColliderRecord* a = swapped ? collider1 : collider0;
         ColliderRecord* b = swapped ? collider0 : collider1;
         TouchingPair& pair = out.emplace_back();
-        pair.key = key;
+        pair.key = PairKey{std::min(id0, id1), std::max(id0, id1), trigger};
         pair.manifold = manifold;
+        pair.close = nearest <= (trigger ? 0.0f : kContactOffset);
         pair.swapped = swapped;
         if (a->body != nullptr) {
             pair.bodyA = a->body->owner->id();

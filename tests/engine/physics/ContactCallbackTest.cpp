@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,41 @@ TEST_F(ContactCallbacks, ACompoundBodyReportsEachTouchingColliderAsItsOwnPair) {
     }
     frames(80);
     EXPECT_EQ(rootLog.log, (std::vector<std::string>{"begin floor", "begin floor"}));
+}
+
+// A pair begins closer than it ends: a ball held (no gravity, no velocity) at each gap above the
+// floor for a few steps, after the gaps before it.
+TEST_F(ContactCallbacks, APairBeginsCloserThanItStaysTouching) {
+    struct Hold {
+        float gap;
+        int begins; // heard by the ball, so far
+        int ends;
+    };
+    const Hold holds[] = {
+        {0.015f, 0, 0}, // near, but not near enough to begin
+        {0.005f, 1, 0}, // begins
+        {0.015f, 1, 0}, // stays
+        {0.5f, 1, 1},   // ends
+        {0.015f, 1, 1}, // coming back near does not begin again
+        {0.0f, 2, 1},
+    };
+    floor();
+    // A ball: Bullet's box-box test reports overlaps only, its ball-box test near misses too.
+    core::SceneObject& ball = object("ball", {0.0f, 2.0f, 0.0f});
+    auto& body = ball.addComponent<Rigidbody>();
+    ball.addComponent<physics::SphereCollider>(0.5f);
+    body.setUseGravity(false);
+    auto& ballLog = ball.addComponent<Recorder>();
+    for (const Hold& hold : holds) {
+        for (int i = 0; i < 4; ++i) {
+            body.transform().setPositionAndRotation({0.0f, 0.5f + hold.gap, 0.0f},
+                                                    math::Quaternion::identity);
+            body.setVelocity(Vector3::zero);
+            frames(1);
+        }
+        EXPECT_EQ(ballLog.count("begin floor"), hold.begins) << "gap " << hold.gap;
+        EXPECT_EQ(ballLog.count("end floor"), hold.ends) << "gap " << hold.gap;
+    }
 }
 
 TEST_F(ContactCallbacks, RestingBodiesStayTouchingWhileAsleep) {
