@@ -2,10 +2,12 @@
 
 #include "CorvaneTools/Menus/Utils/SafeArea.h"
 #include "CorvaneTools/ads-analytics/LoadingAdsBackground.h"
-#include "CorvaneTools/ads-analytics/TouchDownSource.h"
 #include "CorvaneTools/core/BuildHelpers/BuildSetting.h"
+#include "CorvaneTools/input/TouchInputHandler.h"
+#include "CorvaneTools/input/TouchManager.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Wait.h"
@@ -26,6 +28,8 @@ using Core::BuildHelpers::BuildSetting;
 using Core::BuildHelpers::BuildTypes;
 using Core::DesignPatterns::Singleton;
 using PublisherManager = Corvane::PomelSDK::Advertisement::AdvertisementManager;
+using TouchInput::TouchInputHandler;
+using TouchInput::TouchManager;
 
 CLIMB_REFLECT(Advertisement) {
     using A = Advertisement;
@@ -73,6 +77,22 @@ int bannerHeight() {
                                 : CorvaneCustomConstants::kDefaultBannerHeight;
 }
 
+// The live handler ticks the manager this frame (only the registered, active one does).
+bool managerTicks() {
+    const TouchInputHandler* handler = TouchInputHandler::INSTANCE.get();
+    return handler != nullptr && handler->isActiveAndEnabled() && handler->IsInputActive();
+}
+
+// A finger went down or the main mouse button was pressed in this frame.
+bool pressedThisFrame() {
+    for (const engine::input::Touch& touch : engine::input::Input::touches()) {
+        if (touch.phase == engine::input::TouchPhase::Began) {
+            return true;
+        }
+    }
+    return engine::input::Input::mouseButtonDown(0);
+}
+
 // A continuation that may be completed from two places and must run once.
 template <class F>
 struct Pending {
@@ -112,9 +132,13 @@ void Advertisement::onCreate() {
     });
 }
 
+Advertisement::~Advertisement() {
+    // Removed without a destruction step: the manager must not keep a handler bound to it.
+    StopListeningToTouchManager();
+}
+
 void Advertisement::onDestroy() {
-    TouchDownSource::Unsubscribe(touchSubscription_);
-    touchSubscription_ = 0;
+    StopListeningToTouchManager();
     engine::device::Application::unsubscribe(focusSubscription_);
     focusSubscription_ = 0;
     Singleton::onDestroy();
@@ -130,7 +154,7 @@ void Advertisement::Initialize() {
             loadingAdsBackground = *panel;
         }
     }
-    touchSubscription_ = TouchDownSource::Subscribe([this] { NoteInteraction(); });
+    ListenToTouchManager();
     lastAdsAt = AdsTime();
     if (showBannerAtStart) {
         startRoutine(BannerLoop(showBannerAtStartDelay));
@@ -139,6 +163,47 @@ void Advertisement::Initialize() {
 
 void Advertisement::NoteInteraction() {
     autoAdsLastInteraction = gameClock();
+}
+
+void Advertisement::OnTouchDown(TouchInput::FingerTouch&) {
+    NoteInteraction();
+}
+
+bool Advertisement::HearsTouchManager() const {
+    return touchManager_ != nullptr && touchManager_ == TouchInputHandler::ExistingTouchManager() &&
+           managerTicks();
+}
+
+void Advertisement::WatchTouches() {
+    // The handler runs earlier in the frame, so the manager has raised this frame's presses
+    // already: when it is not heard, the press is taken from the engine's input instead.
+    if (!HearsTouchManager() && pressedThisFrame()) {
+        NoteInteraction();
+    }
+    ListenToTouchManager();
+}
+
+void Advertisement::ListenToTouchManager() {
+    TouchManager* live = TouchInputHandler::ExistingTouchManager();
+    if (touchManager_ != nullptr && touchManager_ == live) {
+        return;
+    }
+    // A manager that went with its world took the subscription along.
+    touchManager_ = nullptr;
+    if (live == nullptr && !TouchInputHandler::INSTANCE) {
+        return; // reading the manager now would throw
+    }
+    TouchManager& manager = live != nullptr ? *live : TouchInputHandler::TOUCH_MANAGER();
+    manager.OnTouchDown += TouchManager::TouchMoveAction(this, &Advertisement::OnTouchDown);
+    touchManager_ = &manager;
+}
+
+void Advertisement::StopListeningToTouchManager() {
+    if (touchManager_ != nullptr && touchManager_ == TouchInputHandler::ExistingTouchManager()) {
+        touchManager_->OnTouchDown -=
+            TouchManager::TouchMoveAction(this, &Advertisement::OnTouchDown);
+    }
+    touchManager_ = nullptr;
 }
 
 engine::routine::Routine Advertisement::BannerLoop(float delay) {
@@ -184,8 +249,8 @@ void Advertisement::HideBanner() {
 }
 
 void Advertisement::onUpdate() {
-    if (!TouchDownSource::HasProvider() && initialized_ && TouchDownSource::PressedThisFrame()) {
-        NoteInteraction();
+    if (initialized_) {
+        WatchTouches();
     }
     UpdateBanner();
     UpdateInterstitial();

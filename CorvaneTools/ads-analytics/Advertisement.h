@@ -12,6 +12,11 @@
 #include <string>
 #include <string_view>
 
+namespace CorvaneTools::TouchInput {
+class FingerTouch;
+class TouchManager;
+} // namespace CorvaneTools::TouchInput
+
 namespace CorvaneTools::PomelManager {
 
 class LoadingAdsBackground;
@@ -21,6 +26,11 @@ class LoadingAdsBackground;
 // availability changes into events, can show interstitials after a period without touches,
 // shows a loading panel while a full-screen advertisement opens, and reports "AdsEstimation:"
 // design events. Persistent singleton; the host calls Initialize() once.
+//
+// Touch-downs come from the toolkit's touch manager (OnTouchDown) once a touch input handler
+// exists: at Initialize() or on the first frame after one appears. Until then, and while no
+// live handler ticks the manager, the facade watches the engine's touches and left mouse button
+// itself, so a press is heard once either way.
 class Advertisement : public Core::DesignPatterns::Singleton<Advertisement> {
 public:
     CLIMB_REFLECTED(Advertisement);
@@ -99,6 +109,11 @@ public:
     void AdsManagerDebug(std::string_view _value) const;
 
     bool IsInitialized() const { return initialized_; }
+    // Whether the touch manager's touch-downs reach the facade (else it watches the engine's
+    // input itself).
+    bool HearsTouchManager() const;
+
+    ~Advertisement() override;
 
 protected:
     void onCreate() override;
@@ -113,10 +128,16 @@ private:
     void UpdateRewarded();
     void UpdateAutoAds();
     void NoteInteraction();
+    void OnTouchDown(TouchInput::FingerTouch& finger);
+    void WatchTouches();
+    void ListenToTouchManager();
+    void StopListeningToTouchManager();
     void SendEvent(const std::string& eventName) const;
 
     bool initialized_ = false;
-    std::uint64_t touchSubscription_ = 0;
+    // The manager OnTouchDown was subscribed on; it is compared with the live one, never
+    // dereferenced once that is gone.
+    TouchInput::TouchManager* touchManager_ = nullptr;
     engine::device::SubscriptionId focusSubscription_ = 0;
 };
 

@@ -3,7 +3,6 @@
 #include "CorvaneTools/ToolkitTypes.h"
 #include "CorvaneTools/ads-analytics/AdsAnalyticsTypes.h"
 #include "CorvaneTools/ads-analytics/Advertisement.h"
-#include "CorvaneTools/ads-analytics/TouchDownSource.h"
 #include "CorvaneTools/core/BuildHelpers/BuildSetting.h"
 #include "engine/core/World.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementManager.h"
@@ -31,7 +30,6 @@ protected:
     AdsFixture() {
         CorvaneTools::registerToolkitTypes();
         CorvaneTools::registerAdsAnalyticsTypes();
-        CorvaneTools::PomelManager::TouchDownSource::Reset();
         auto fake = std::make_unique<kittest::FakeAdapter>();
         fake_ = fake.get();
         fake_->SetIsInitialized(true);
@@ -46,10 +44,7 @@ protected:
         AnalyticsService::configure(settings);
         AnalyticsService::initialize("test-game", "test-secret");
     }
-    ~AdsFixture() override {
-        AnalyticsService::shutdown();
-        CorvaneTools::PomelManager::TouchDownSource::Reset();
-    }
+    ~AdsFixture() override { AnalyticsService::shutdown(); }
 
     // A facade on its own object, created under a build setting of `type`.
     Advertisement& makeFacade(BuildTypes type = BuildTypes::SoftLaunch,

@@ -1,6 +1,11 @@
 #include "AdsFixture.h"
 #include "CorvaneTools/Menus/Utils/SafeArea.h"
 #include "CorvaneTools/ads-analytics/LoadingAdsBackground.h"
+#include "CorvaneTools/input/FingerTouch.h"
+#include "CorvaneTools/input/TouchInputHandler.h"
+#include "CorvaneTools/input/TouchManager.h"
+#include "CorvaneTools/input/TouchManagerSettings.h"
+#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/log/LogCapture.h"
 #include "engine/time/Time.h"
@@ -16,7 +21,10 @@ namespace {
 
 using namespace adstest;
 using CorvaneTools::PomelManager::LoadingAdsBackground;
-using CorvaneTools::PomelManager::TouchDownSource;
+using CorvaneTools::TouchInput::FingerTouch;
+using CorvaneTools::TouchInput::TouchInputHandler;
+using CorvaneTools::TouchInput::TouchManager;
+using CorvaneTools::TouchInput::TouchManagerSettings;
 using engine::log::ScopedLogCapture;
 using engine::log::Severity;
 
@@ -319,22 +327,72 @@ TEST_F(AdvertisementTest, AvailabilityChangesBecomeEventsOnce) {
     EXPECT_EQ(available, 1);
 }
 
+// Touch-downs reach the facade from the toolkit's touch manager once a handler exists; until
+// then the facade watches the engine's input itself.
+class AdvertisementTouchTest : public AdvertisementTest {
+protected:
+    // The handler's settings take presses in this part of the screen only.
+    static constexpr engine::math::Rect kZone{0.0f, 0.5f, 1.0f, 0.5f};
+    static constexpr engine::math::Vector2 kInZone{360, 1000};
+    static constexpr engine::math::Vector2 kOutOfZone{360, 200};
+
+    TouchInputHandler& makeHandler() {
+        auto& settings = engine_.world().createDataAsset<TouchManagerSettings>();
+        settings.touchRectArea = kZone;
+        settings.notifyLoaded();
+        auto& object = engine::core::SceneObject::create("Input");
+        object.setActive(false);
+        auto& handler = object.addComponent<TouchInputHandler>();
+        handler.Settings = &settings;
+        object.setActive(true);
+        return handler;
+    }
+    // Callbacks on the manager's OnTouchDown; -1 while there is no manager.
+    static int touchDownListeners() {
+        const TouchManager* manager = TouchInputHandler::ExistingTouchManager();
+        return manager != nullptr ? static_cast<int>(manager->OnTouchDown.size()) : -1;
+    }
+    // A touch-down only the manager's subscribers hear: the engine's input never saw it.
+    static void managerTouchDown() {
+        FingerTouch finger;
+        TouchInputHandler::TOUCH_MANAGER().OnTouchDown.invoke(finger);
+    }
+};
+
+// When handlers appear around Initialize(); the facade ends up subscribed once either way.
+struct SubscriptionCase {
+    const char* name;
+    int handlersBefore; // made before Initialize()
+    int handlersAfter;  // made after it, a frame apart (each replaces the previous one)
+    bool atInitialize;  // Initialize() subscribes by itself
+};
+
+class AdvertisementSubscriptionTest : public AdvertisementTouchTest,
+                                      public ::testing::WithParamInterface<SubscriptionCase> {};
+
 // Automatic interstitials: armed, no touch for more than autoAdsEvery seconds and more than
 // showAdsEvery seconds since the last advertisement.
-TEST_F(AdvertisementTest, AutomaticInterstitialAfterInactivityAndATouchPostponesIt) {
-    TouchDownSource::Handler touch;
-    TouchDownSource::Use(
-        [&touch](TouchDownSource::Handler handler) {
-            touch = std::move(handler);
-            return std::uint64_t{1};
-        },
-        [&touch](std::uint64_t) { touch = nullptr; });
-    Advertisement& ads = started();
+TEST_P(AdvertisementSubscriptionTest, ATouchDownFromTheManagerPostponesTheAutomaticInterstitial) {
+    const SubscriptionCase& c = GetParam();
+    for (int i = 0; i < c.handlersBefore; ++i) {
+        makeHandler();
+    }
+    Advertisement& ads = makeFacade();
+    ads.showBannerAtStart = false;
+    ads.Initialize();
+    EXPECT_EQ(touchDownListeners(), c.atInitialize ? 1 : -1);
+    frames(1);
+    for (int i = 0; i < c.handlersAfter; ++i) {
+        makeHandler();
+        frames(1);
+    }
+    EXPECT_EQ(touchDownListeners(), 1);
+    EXPECT_TRUE(ads.HearsTouchManager());
+
     ads.SetAutoAds(true, "Idle");
     EXPECT_EQ(engine::device::Screen::sleepTimeout(), engine::device::Screen::kNeverSleep);
     run(29);
-    ASSERT_TRUE(touch);
-    touch(); // a touch at 29 s
+    managerTouchDown(); // a touch at 29 s
     run(29);
     EXPECT_EQ(fake_->interstitials, 0);
     run(2.5); // 31 s after the touch, and more than 30 s after Initialize
@@ -350,13 +408,122 @@ TEST_F(AdvertisementTest, AutomaticInterstitialAfterInactivityAndATouchPostpones
     EXPECT_EQ(fake_->interstitials, 1);
 }
 
-TEST_F(AdvertisementTest, WithoutATouchManagerEngineTouchesCountAsInteraction) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdvertisementSubscriptionTest,
+    ::testing::Values(SubscriptionCase{"HandlerBeforeInitialize", 1, 0, true},
+                      SubscriptionCase{"HandlerAfterInitialize", 0, 1, false},
+                      SubscriptionCase{"HandlerReplacedAfterInitialize", 1, 1, true},
+                      SubscriptionCase{"TwoHandlersAfterInitialize", 0, 2, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// What counts as an interaction. While the manager is heard, a press counts through it only
+// (a press outside its zone raises nothing there, and the facade does not take it from the
+// engine's input as well); without a handler ticking the manager, the engine's input counts.
+enum class Listener { None, Handler, HandlerInputOff };
+enum class Press { Finger, FingerOutOfZone, Mouse, FocusGain, FocusLoss };
+
+struct InteractionCase {
+    const char* name;
+    Listener listener;
+    Press press;
+    bool counts;
+};
+
+class AdvertisementInteractionTest : public AdvertisementTouchTest,
+                                     public ::testing::WithParamInterface<InteractionCase> {};
+
+TEST_P(AdvertisementInteractionTest, EachPressIsHeardFromOneSource) {
+    const InteractionCase& c = GetParam();
+    if (c.listener != Listener::None) {
+        makeHandler().SetActive(c.listener == Listener::Handler);
+    }
     Advertisement& ads = started();
+    EXPECT_EQ(ads.HearsTouchManager(), c.listener == Listener::Handler);
     ads.SetAutoAds(true);
     run(20);
-    engine_.simulatedInput().press(0, {10, 10});
+    const float before = ads.autoAdsLastInteraction;
+    // Presses are heard in the next frame, focus changes when they are reported.
+    double heardAt = engine::time::Time::time() + kStep;
+    auto& input = engine_.simulatedInput();
+    switch (c.press) {
+    case Press::Finger:
+        input.press(0, kInZone);
+        break;
+    case Press::FingerOutOfZone:
+        input.press(0, kOutOfZone);
+        break;
+    case Press::Mouse:
+        input.mouseDown(0);
+        break;
+    case Press::FocusGain:
+        engine::device::Application::notifyFocus(false);
+        engine::device::Application::notifyFocus(true);
+        heardAt = engine::time::Time::time();
+        break;
+    case Press::FocusLoss:
+        engine::device::Application::notifyFocus(false);
+        break;
+    }
     frames(1);
-    EXPECT_NEAR(ads.autoAdsLastInteraction, engine::time::Time::time(), 1e-3);
+    const float expected = c.counts ? static_cast<float>(heardAt) : before;
+    EXPECT_NEAR(ads.autoAdsLastInteraction, expected, 1e-3);
+    engine::device::Application::notifyFocus(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdvertisementInteractionTest,
+    ::testing::Values(
+        InteractionCase{"NoHandlerFinger", Listener::None, Press::FingerOutOfZone, true},
+        InteractionCase{"NoHandlerMouse", Listener::None, Press::Mouse, true},
+        InteractionCase{"NoHandlerFocusGain", Listener::None, Press::FocusGain, true},
+        InteractionCase{"InputOffFinger", Listener::HandlerInputOff, Press::FingerOutOfZone, true},
+        InteractionCase{"ManagerFinger", Listener::Handler, Press::Finger, true},
+        InteractionCase{"ManagerFingerOutOfZone", Listener::Handler, Press::FingerOutOfZone, false},
+        InteractionCase{"ManagerFocusGain", Listener::Handler, Press::FocusGain, true},
+        InteractionCase{"ManagerFocusLoss", Listener::Handler, Press::FocusLoss, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// However the facade goes, the manager lets go of it: a later touch must not reach it.
+enum class Removal { Component, SceneObject, AbandonedConstruction };
+
+class AdvertisementRemovalTest : public AdvertisementTouchTest,
+                                 public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(AdvertisementRemovalTest, ARemovedFacadeIsNoLongerCalled) {
+    engine::core::World& world = engine_.world();
+    makeHandler();
+    if (GetParam() == Removal::AbandonedConstruction) {
+        world.beginConstruction();
+    }
+    Advertisement& ads = makeFacade();
+    ads.showBannerAtStart = false;
+    ads.Initialize();
+    ASSERT_EQ(touchDownListeners(), 1);
+    switch (GetParam()) {
+    case Removal::Component:
+        world.destroy(ads);
+        break;
+    case Removal::SceneObject:
+        world.destroy(ads.sceneObject());
+        break;
+    case Removal::AbandonedConstruction:
+        world.abandonConstruction(); // no destruction step
+        break;
+    }
+    frames(1);
+    EXPECT_EQ(touchDownListeners(), 0);
+    engine_.simulatedInput().press(0, kInZone);
+    frames(2);
+}
+
+std::string removalName(const ::testing::TestParamInfo<Removal>& info) {
+    constexpr const char* kNames[] = {"Component", "SceneObject", "AbandonedConstruction"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdvertisementRemovalTest,
+                         ::testing::Values(Removal::Component, Removal::SceneObject,
+                                           Removal::AbandonedConstruction),
+                         removalName);
 
 } // namespace
