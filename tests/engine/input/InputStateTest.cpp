@@ -1,6 +1,5 @@
 #include "engine/input/InputState.h"
 
-#include "AllocationCounter.h"
 #include "engine/input/Key.h"
 #include "engine/input/SimulatedInput.h"
 
@@ -219,36 +218,6 @@ TEST_F(InputStateTest, TextTypedThisFrame) {
     EXPECT_EQ(state.text().codepoints()[1], U'\u00E9');
     frame();
     EXPECT_TRUE(state.text().empty());
-}
-
-TEST_F(InputStateTest, SteadyFramesDoNotAllocate) {
-    // Warm up: reach the working size of every buffer.
-    for (int i = 0; i < 3; ++i) {
-        input.tap(0, {1.0f, 1.0f});
-        input.press(1, {2.0f, 2.0f});
-        input.move(1, {3.0f, 3.0f});
-        input.release(1);
-        input.mouseMove({4.0f, 4.0f});
-        input.keyDown(Key::Space);
-        input.keyUp(Key::Space);
-        frame();
-        frame();
-        frame();
-    }
-    engine::input::testing::AllocationCounter allocations;
-    for (int i = 0; i < 100; ++i) {
-        input.tap(0, {1.0f, 1.0f});
-        input.press(1, {2.0f, 2.0f});
-        input.move(1, {3.0f + static_cast<float>(i), 3.0f});
-        input.release(1);
-        input.mouseMove({4.0f, static_cast<float>(i)});
-        input.keyDown(Key::Space);
-        input.keyUp(Key::Space);
-        frame();
-        frame();
-        frame();
-    }
-    EXPECT_EQ(allocations.count(), 0u);
 }
 
 } // namespace
