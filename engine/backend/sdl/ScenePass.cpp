@@ -69,20 +69,6 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
 constexpr const char* kParticleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -100,7 +86,8 @@ void main() {
 }
 )";
 
-constexpr int kParticleFloats = 9; // position, uv, colour
+// Floats per particle vertex: position, uv, colour.
+constexpr int kParticleFloats = static_cast<int>(ColorVertexBuffers::kStride / sizeof(float));
 
 // Inverse transpose of the upper 3x3 of a column-major matrix: normals stay perpendicular
 // under non-uniform scale.
@@ -133,7 +120,8 @@ std::string meshFragmentSource(int variant) {
 } // namespace
 
 ScenePass::ScenePass(GpuMeshCache& meshes, TextureCache& textures)
-    : meshes_(meshes), textures_(textures), particleProgram_(kParticleVertex, kParticleFragment) {
+    : meshes_(meshes), textures_(textures),
+      particleProgram_(ColorVertexBuffers::kVertexShader, kParticleFragment) {
     for (int v = 0; v < kMeshVariants; ++v) {
         auto& program = meshPrograms_[static_cast<std::size_t>(v)];
         program = std::make_unique<GlProgram>(kMeshVertex, meshFragmentSource(v).c_str());
@@ -147,31 +135,8 @@ ScenePass::ScenePass(GpuMeshCache& meshes, TextureCache& textures)
             glGetUniformLocation(p, "uTexture")};
     }
     GLuint q = particleProgram_.id();
-    particle_ = {glGetUniformLocation(q, "uViewProjection"), glGetUniformLocation(q, "uTexture"),
+    particle_ = {glGetUniformLocation(q, "uMatrix"), glGetUniformLocation(q, "uTexture"),
                  glGetUniformLocation(q, "uSoft")};
-
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glGenBuffers(1, &quadIbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    constexpr GLsizei stride = kParticleFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
-}
-
-ScenePass::~ScenePass() {
-    glDeleteVertexArrays(1, &particleVao_);
-    glDeleteBuffers(1, &particleVbo_);
-    glDeleteBuffers(1, &quadIbo_);
 }
 
 void ScenePass::setBlend(Blend blend) {
@@ -312,8 +277,6 @@ void ScenePass::buildParticles(const render::RenderScene& scene) {
     if (quads == 0) {
         return;
     }
-    glBindVertexArray(particleVao_);
-    vao_ = particleVao_;
     if (quads > quadIboCapacity_) {
         std::uint32_t capacity = std::max(quads, quadIboCapacity_ * 2);
         std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
@@ -322,19 +285,12 @@ void ScenePass::buildParticles(const render::RenderScene& scene) {
             const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
             std::copy(std::begin(quad), std::end(quad), &indices[q * 6]);
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
+        particleBuffers_.uploadIndices(indices.data(), indices.size());
         quadIboCapacity_ = capacity;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    std::size_t bytes = particleVertices_.size() * sizeof(float);
-    if (bytes > particleVboBytes_) {
-        particleVboBytes_ = std::max(bytes, particleVboBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVboBytes_), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
+    particleBuffers_.uploadVertices(particleVertices_.data(),
+                                    particleVertices_.size() * sizeof(float));
+    vao_ = 0;
 }
 
 void ScenePass::drawParticles(const render::DrawItem& item, std::size_t batch) {
@@ -346,9 +302,9 @@ void ScenePass::drawParticles(const render::DrawItem& item, std::size_t batch) {
         glUseProgram(particleProgram_.id());
         program_ = particleProgram_.id();
     }
-    if (vao_ != particleVao_) {
-        glBindVertexArray(particleVao_);
-        vao_ = particleVao_;
+    if (vao_ != particleBuffers_.vertexArray()) {
+        glBindVertexArray(particleBuffers_.vertexArray());
+        vao_ = particleBuffers_.vertexArray();
     }
     bool additive = item.material != nullptr &&
                     item.material->shader() == render::ShaderKind::ParticlesAdditive;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/sdl/ColorVertexBuffers.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GpuMeshCache.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -19,7 +20,6 @@ namespace engine::backend::sdl {
 class ScenePass {
 public:
     ScenePass(GpuMeshCache& meshes, TextureCache& textures);
-    ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
@@ -66,11 +66,9 @@ private:
     };
     std::vector<float> particleVertices_;
     std::vector<ParticleBatch> batches_;
-    GLuint particleVao_ = 0;
-    GLuint particleVbo_ = 0;
-    GLuint quadIbo_ = 0;
+    ColorVertexBuffers particleBuffers_;
+    // Quads the index buffer holds; it grows, never shrinks.
     std::uint32_t quadIboCapacity_ = 0;
-    std::size_t particleVboBytes_ = 0;
 
     GLuint program_ = 0;
     GLuint vao_ = 0;

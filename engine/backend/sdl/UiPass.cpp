@@ -9,20 +9,6 @@ namespace engine::backend::sdl {
 
 namespace {
 
-constexpr const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMatrix;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMatrix * vec4(aPosition, 1.0);
-}
-)";
-
 // MODE 0: plain colour, 1: colour times an RGBA texture, 2: colour with the coverage of a
 // one-channel glyph atlas as alpha.
 constexpr const char* kUiFragment = R"(
@@ -46,7 +32,10 @@ std::string fragmentSource(int mode) {
     return fmt::format("#version 300 es\n#define MODE {}\n{}", mode, kUiFragment);
 }
 
-static_assert(sizeof(ui::UiVertex) == 9 * sizeof(float), "UiVertex is uploaded as it is");
+static_assert(sizeof(ui::UiVertex) == ColorVertexBuffers::kStride &&
+                  offsetof(ui::UiVertex, uv) == 3 * sizeof(float) &&
+                  offsetof(ui::UiVertex, color) == 5 * sizeof(float),
+              "UiVertex is uploaded as it is");
 
 // World-space text is rasterised at this size whatever its units.
 constexpr float kWorldGlyphPixels = 48.0f;
@@ -56,28 +45,11 @@ constexpr float kWorldGlyphPixels = 48.0f;
 UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas) : textures_(textures), atlas_(atlas) {
     for (int mode = 0; mode < kModes; ++mode) {
         auto& program = programs_[static_cast<std::size_t>(mode)];
-        program = std::make_unique<GlProgram>(kUiVertex, fragmentSource(mode).c_str());
+        program = std::make_unique<GlProgram>(ColorVertexBuffers::kVertexShader,
+                                              fragmentSource(mode).c_str());
         matrix_[static_cast<std::size_t>(mode)] = program->uniform("uMatrix");
         texture_[static_cast<std::size_t>(mode)] = program->uniform("uTexture");
     }
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    constexpr GLsizei stride = sizeof(ui::UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, color)));
-    glBindVertexArray(0);
-
     glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -91,9 +63,6 @@ UiPass::UiPass(TextureCache& textures, GlyphAtlas& atlas) : textures_(textures),
 }
 
 UiPass::~UiPass() {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
     glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -159,22 +128,8 @@ void UiPass::prepare(const ui::UiDrawList& list) {
         }
     }
     uploadAtlas();
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    std::size_t vbytes = vertices_.size() * sizeof(ui::UiVertex);
-    if (vbytes > vboBytes_) {
-        vboBytes_ = std::max(vbytes, vboBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices_.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    std::size_t ibytes = indices_.size() * sizeof(std::uint32_t);
-    if (ibytes > iboBytes_) {
-        iboBytes_ = std::max(ibytes, iboBytes_ * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices_.data());
+    buffers_.uploadVertices(vertices_.data(), vertices_.size() * sizeof(ui::UiVertex));
+    buffers_.uploadIndices(indices_.data(), indices_.size());
     drawCalls_ = 0;
 }
 
@@ -186,7 +141,7 @@ void UiPass::begin(const float* matrix) {
     }
     mode_ = -1;
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    glBindVertexArray(buffers_.vertexArray());
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

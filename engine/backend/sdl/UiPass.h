@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/sdl/ColorVertexBuffers.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/TextureCache.h"
@@ -47,12 +48,8 @@ private:
     std::array<GLint, kModes> matrix_{};
     std::array<GLint, kModes> texture_{};
     int mode_ = -1;
-    GLuint vao_ = 0;
-    GLuint vbo_ = 0;
-    GLuint ibo_ = 0;
+    ColorVertexBuffers buffers_;
     GLuint atlasTexture_ = 0;
-    std::size_t vboBytes_ = 0;
-    std::size_t iboBytes_ = 0;
 
     // The list's vertices followed by the glyph quads; its indices followed by theirs.
     std::vector<ui::UiVertex> vertices_;
