@@ -55,8 +55,8 @@ void AdsDemo::buildScreen() {
     title.setAnchoredPosition({40, -30});
     DemoUi::fill(title, Color{0.08f, 0.09f, 0.14f, 0.78f});
     DemoUi::label(title,
-                  "advertisements\n<size=26><color=#9fd3ff>the publisher kit's adapter, "
-                  "paced by the facade</color></size>",
+                  "advertisements\n<size=26><color=#9fd3ff>the publisher kit, paced by the "
+                  "facade</color></size>",
                   40, Color::white);
 
     ui::RectTransform& statusPanel = row(root, "Status", 300, 200);
