@@ -6,9 +6,13 @@
 #include "_Game/Scripts/GameTypes.h"
 #include "demo/DemoComponents.h"
 #include "engine/EngineTypes.h"
+#include "engine/assets/Cloner.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -23,9 +27,33 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/attribution/AttributionService.h"
 
+using engine::assets::Resources;
 using engine::core::StartupHooks;
 using engine::log::Log;
 using services::analytics::AnalyticsService;
+
+namespace {
+
+constexpr const char* kAdvertisementTemplate = "Advertisement";
+
+// The facade comes from its packaged template, which gives it the loading panel shown while a
+// full-screen advertisement opens; without the template it is made bare.
+void startAdvertisement() {
+    using CorvaneTools::PomelManager::Advertisement;
+    if (engine::core::World::current().findFirst<Advertisement>() == nullptr) {
+        if (auto* original = Resources::load<engine::core::SceneObject>(kAdvertisementTemplate)) {
+            engine::assets::Cloner::instantiate(*original);
+        } else {
+            Log::warning("advertisement: no template \"{}\"; the facade has no loading panel",
+                         kAdvertisementTemplate);
+        }
+    }
+    if (auto advertisement = Advertisement::Instance()) {
+        advertisement->Initialize();
+    }
+}
+
+} // namespace
 
 AppBootstrap::AppBootstrap(RunOptions options) : options_(std::move(options)) {}
 
@@ -82,11 +110,7 @@ void AppBootstrap::installStartup() {
     }
     Corvane::installPublisherKitStartup();
     if (!StartupHooks::has("climb.Advertisement")) {
-        StartupHooks::add("climb.Advertisement", [] {
-            if (auto advertisement = CorvaneTools::PomelManager::Advertisement::Instance()) {
-                advertisement->Initialize();
-            }
-        });
+        StartupHooks::add("climb.Advertisement", [] { startAdvertisement(); });
     }
 }
 
