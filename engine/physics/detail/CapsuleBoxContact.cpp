@@ -1,9 +1,9 @@
 #include "engine/physics/detail/CapsuleBoxContact.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine::physics::detail {
 
@@ -280,6 +280,15 @@ int insidePoints(const Vector3& a, const Vector3& d, float radius, const Vector3
 
 int CapsuleBoxContact::generate(const Vector3& a, const Vector3& b, float radius,
                                 const Vector3& halfExtents, float maxDepth, Points& out) {
+    // Most pairs Bullet hands over only have overlapping bounds: a gap along one box axis
+    // settles them before any nearest-point work.
+    float reach = radius + maxDepth;
+    for (int k = 0; k < 3; ++k) {
+        if (std::min(a[k], b[k]) > halfExtents[k] + reach ||
+            std::max(a[k], b[k]) < -halfExtents[k] - reach) {
+            return 0;
+        }
+    }
     Vector3 d = b - a;
     float distance2 = 0.0f;
     float t = nearestParameter(a, d, halfExtents, distance2);

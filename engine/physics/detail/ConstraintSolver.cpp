@@ -40,7 +40,8 @@ inline void applyImpulse(btSolverBody& body, const btVector3& normal,
     btVector3& deltaLinear = body.internalGetDeltaLinearVelocity();
     btVector3& deltaAngular = body.internalGetDeltaAngularVelocity();
     _mm_storeu_ps(deltaLinear.m_floats, _mm_add_ps(lanes(deltaLinear), _mm_and_ps(linear, mask)));
-    _mm_storeu_ps(deltaAngular.m_floats, _mm_add_ps(lanes(deltaAngular), _mm_and_ps(angular, mask)));
+    _mm_storeu_ps(deltaAngular.m_floats,
+                  _mm_add_ps(lanes(deltaAngular), _mm_and_ps(angular, mask)));
 }
 
 // The impulse change the row asks for before clamping.
