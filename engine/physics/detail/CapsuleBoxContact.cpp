@@ -10,7 +10,6 @@ namespace engine::physics::detail {
 namespace {
 
 using math::Vector3;
-using Point = CapsuleBoxContact::Point;
 
 constexpr float kTiny = 1e-9f;
 // Closer than this (squared) the segment counts as touching the box itself.
