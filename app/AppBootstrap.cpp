@@ -118,17 +118,17 @@ void AppBootstrap::installStartup() {
 // service and the integration checker both see the keys the run was given.
 void AppBootstrap::useAnalyticsKeys() {
     using Corvane::Internal::CorvaneInternal;
-    std::optional<AnalyticsKeys> keys = std::move(analyticsKeys_);
+    AnalyticsKeys keys = std::move(*analyticsKeys_);
     analyticsKeys_.reset();
     Corvane::Internal::Configuration::GameInfos* infos = CorvaneInternal::ConfigurationObject();
-    if (infos == nullptr || !keys) {
+    if (infos == nullptr) {
         Log::warning("analytics: no kit configuration to take the keys of {}",
                      options_.analyticsConfig.string());
         return;
     }
     for (auto* configuration : {&infos->IosConfiguration, &infos->AndroidConfiguration}) {
-        configuration->AnalyticsGameKey = keys->gameKey;
-        configuration->AnalyticsSecretKey = keys->secretKey;
+        configuration->AnalyticsGameKey = keys.gameKey;
+        configuration->AnalyticsSecretKey = keys.secretKey;
     }
 }
 

@@ -48,6 +48,7 @@ public:
     // The scene to play, or none (the reason logged) when the assets, the input script or the
     // build's scene list can't be used.
     std::optional<std::string> startEngine(engine::core::Engine& engine);
+    // Call it while the engine still runs, after the last frame.
     void stopEngine();
     // Stores the preferences, uninstalls the store and closes the analytics and attribution
     // services. Runs once; call it after the engine has been destroyed.
