@@ -1,26 +1,59 @@
 #include "AppBootstrap.h"
 
-#include "AnalyticsKeys.h"
-#include "CorvaneTools/ToolkitStartup.h"
 #include "CorvaneTools/ToolkitTypes.h"
+#include "CorvaneTools/ads-analytics/AdsAnalyticsStartup.h"
+#include "CorvaneTools/ads-analytics/Advertisement.h"
 #include "_Game/Scripts/GameTypes.h"
 #include "demo/DemoComponents.h"
 #include "engine/EngineTypes.h"
+#include "engine/assets/Cloner.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
+#include "publisher-kit/Internal/Configuration/GameInfos.h"
+#include "publisher-kit/Internal/CorvaneInternal.h"
+#include "publisher-kit/PublisherKitStartup.h"
+#include "publisher-kit/PublisherKitTypes.h"
 #include "services/ServiceTypes.h"
-#include "services/analytics/AnalyticsPump.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/attribution/AttributionService.h"
 
+using engine::assets::Resources;
+using engine::core::StartupHooks;
 using engine::log::Log;
 using services::analytics::AnalyticsService;
+
+namespace {
+
+constexpr const char* kAdvertisementTemplate = "Advertisement";
+
+// The facade comes from its packaged template, which gives it the loading panel shown while a
+// full-screen advertisement opens; without the template it is made bare.
+void startAdvertisement() {
+    using CorvaneTools::PomelManager::Advertisement;
+    if (engine::core::World::current().findFirst<Advertisement>() == nullptr) {
+        if (auto* original = Resources::load<engine::core::SceneObject>(kAdvertisementTemplate)) {
+            engine::assets::Cloner::instantiate(*original);
+        } else {
+            Log::warning("advertisement: no template \"{}\"; the facade has no loading panel",
+                         kAdvertisementTemplate);
+        }
+    }
+    if (auto advertisement = Advertisement::Instance()) {
+        advertisement->Initialize();
+    }
+}
+
+} // namespace
 
 AppBootstrap::AppBootstrap(RunOptions options) : options_(std::move(options)) {}
 
@@ -41,45 +74,62 @@ bool AppBootstrap::prepare() {
     engine::registerEngineTypes();
     services::registerServiceTypes();
     CorvaneTools::registerToolkitTypes();
+    Corvane::registerPublisherKitTypes();
     registerGameTypes();
     demo::registerDemoTypes();
 
-    CorvaneTools::installToolkitStartup();
-    if (!engine::core::StartupHooks::has("climb.AnalyticsPump")) {
-        engine::core::StartupHooks::add("climb.AnalyticsPump", [] {
-            auto& holder = engine::core::SceneObject::create("AnalyticsService");
-            holder.addComponent<services::analytics::AnalyticsPump>();
-            holder.keepAcrossLoads();
-        });
-    }
-    return startAnalytics();
-}
-
-bool AppBootstrap::startAnalytics() {
-    std::filesystem::path config = options_.analyticsConfig;
-    if (config.empty()) {
-        // The build's own configuration; without one the service stays off.
-        config = options_.assetsDir / "config" / "analytics.json";
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(config, error)) {
-            Log::info("analytics: no configuration at {}; the service stays off", config.string());
-            return true;
-        }
-    }
-    std::optional<AnalyticsKeys> keys = AnalyticsKeys::read(config);
-    if (!keys) {
+    Corvane::Internal::Advertisement::AdvertisementSetting::OverrideKind(options_.adNetwork);
+    if (!prepareAnalytics()) {
         return false;
     }
+    installStartup();
+    return true;
+}
+
+bool AppBootstrap::prepareAnalytics() {
+    // The kit initialises the service with its configured keys before the first scene; what
+    // the service needs beyond the keys is the run's.
     services::analytics::AnalyticsSettings settings;
     settings.collectorUrl = options_.collectorUrl;
     settings.remoteConfigFile = options_.remoteValues;
     AnalyticsService::configure(settings);
-    const bool started = AnalyticsService::initialize(keys->gameKey, keys->secretKey);
-    keys.reset();
-    if (!started) {
-        Log::error("analytics: the service did not start (configuration {})", config.string());
+    if (options_.analyticsConfig.empty()) {
+        return true;
     }
-    return started;
+    analyticsKeys_ = AnalyticsKeys::read(options_.analyticsConfig);
+    return analyticsKeys_.has_value();
+}
+
+// Hooks run in the order they are added: the toolkit's singletons and data assets, the keys
+// given on the command line, the kit's set-up (which initialises analytics with the keys of
+// its configuration), then the host's part, initialising the advertisement facade.
+void AppBootstrap::installStartup() {
+    CorvaneTools::installAdsAnalyticsStartup();
+    if (analyticsKeys_ && !StartupHooks::has("climb.AnalyticsKeys")) {
+        StartupHooks::add("climb.AnalyticsKeys", [this] { useAnalyticsKeys(); });
+    }
+    Corvane::installPublisherKitStartup();
+    if (!StartupHooks::has("climb.Advertisement")) {
+        StartupHooks::add("climb.Advertisement", [] { startAdvertisement(); });
+    }
+}
+
+// The keys file replaces the analytics keys of every platform's configuration, so that the
+// service and the integration checker both see the keys the run was given.
+void AppBootstrap::useAnalyticsKeys() {
+    using Corvane::Internal::CorvaneInternal;
+    AnalyticsKeys keys = std::move(*analyticsKeys_);
+    analyticsKeys_.reset();
+    Corvane::Internal::Configuration::GameInfos* infos = CorvaneInternal::ConfigurationObject();
+    if (infos == nullptr) {
+        Log::warning("analytics: no kit configuration to take the keys of {}",
+                     options_.analyticsConfig.string());
+        return;
+    }
+    for (auto* configuration : {&infos->IosConfiguration, &infos->AndroidConfiguration}) {
+        configuration->AnalyticsGameKey = keys.gameKey;
+        configuration->AnalyticsSecretKey = keys.secretKey;
+    }
 }
 
 std::optional<std::string> AppBootstrap::startEngine(engine::core::Engine& engine) {
@@ -99,8 +149,19 @@ std::optional<std::string> AppBootstrap::startEngine(engine::core::Engine& engin
                    (options_.assetsDir / "BuildScenes.json").string());
         return std::nullopt;
     }
-    engine::core::StartupHooks::runPending();
+    if (options_.headless || !options_.screenshot.empty()) {
+        simulatedClock_.emplace();
+        simulatedClockScope_.emplace(*simulatedClock_);
+    }
+    StartupHooks::runPending();
     return scene;
+}
+
+void AppBootstrap::stopEngine() {
+    // The kit's adapters run on the engine's routines and objects.
+    Corvane::Internal::CorvaneInternal::Reset();
+    simulatedClockScope_.reset();
+    simulatedClock_.reset();
 }
 
 void AppBootstrap::finish() {
@@ -108,6 +169,7 @@ void AppBootstrap::finish() {
         return;
     }
     finished_ = true;
+    services::attribution::AttributionService::shutdown();
     AnalyticsService::shutdown();
     if (store_) {
         store_->save();

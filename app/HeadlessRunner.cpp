@@ -41,6 +41,7 @@ int HeadlessRunner::run() {
         fmt::print("played {} frames ({:.2f} s of game time) of scene '{}'\n", frame,
                    engine::time::Time::time(), *scene);
         device::Application::notifyQuitting();
+        bootstrap.stopEngine();
     }
     bootstrap.finish();
     return exitCode;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publisher-kit/Internal/Advertisement/AdvertisementAdapterKind.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,10 +19,15 @@ struct RunOptions {
     bool headless = false;             // no window: fixed step, nothing drawn
     std::filesystem::path screenshot;  // set: render offscreen, write the last frame as PNG
 
-    // Analytics: the keys file (empty: <assets>/config/analytics.json when present), the
+    // Analytics: a keys file that replaces the kit's configured analytics keys (empty: the
+    // configured ones), the
     // collector address (empty: events are only queued) and the remote values file (empty:
     // the remote configuration never becomes ready).
     std::filesystem::path analyticsConfig;
     std::string collectorUrl;
     std::filesystem::path remoteValues;
+
+    // The advertisement network adapter of the run; none: the "CorvaneAdvertisement" resource
+    // decides.
+    std::optional<Corvane::Internal::Advertisement::AdvertisementAdapterKind> adNetwork;
 };

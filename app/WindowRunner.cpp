@@ -112,6 +112,7 @@ int WindowRunner::run() {
         fmt::print("played {} frames ({:.2f} s of game time) of scene '{}'\n", frame,
                    engine::time::Time::time(), *scene);
         device::Application::notifyQuitting();
+        bootstrap.stopEngine();
         device::ScreenCapture::setProvider(nullptr);
     }
     bootstrap.finish();

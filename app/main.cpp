@@ -1,6 +1,6 @@
-#include "AnalyticsExport.h"
 #include "AssetLocator.h"
 #include "HeadlessRunner.h"
+#include "QueueExport.h"
 #include "RunOptions.h"
 #include "WindowRunner.h"
 #include "engine/device/Application.h"
@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <fmt/core.h>
+#include <map>
 
 int main(int argc, char** argv) {
     CLI::App app{"climb: a one-finger ladder-climbing game.\n"
@@ -41,8 +42,9 @@ int main(int argc, char** argv) {
            "scripted input file (JSON: {\"events\": [{\"frame\": 10, \"type\": \"press\", ...}]})")
         ->check(CLI::ExistingFile);
     app.add_option("--analytics-config", options.analyticsConfig,
-                   "analytics keys file (JSON: {\"AnalyticsGameKey\": ..., "
-                   "\"AnalyticsSecretKey\": ...}; default: <assets>/config/analytics.json)")
+                   "analytics keys file that replaces the configured keys (JSON: "
+                   "{\"AnalyticsGameKey\": ..., \"AnalyticsSecretKey\": ...}; default: the "
+                   "keys of assets/Resources/CorvaneSettings.asset.json)")
         ->check(CLI::ExistingFile);
     app.add_option("--collector", options.collectorUrl,
                    "http(s) address the analytics events are sent to (default: only queued)");
@@ -50,17 +52,41 @@ int main(int argc, char** argv) {
                    "remote configuration values (JSON: {\"configs\": {\"Key\": \"value\"}, "
                    "\"abTest\": {\"id\": ..., \"variant\": ...}})")
         ->check(CLI::ExistingFile);
-    std::filesystem::path exportFile;
-    app.add_option("--export-analytics", exportFile,
-                   "write the queued analytics events of the data folder to this file as JSON "
-                   "lines, then exit (plays nothing)");
+    using Corvane::Internal::Advertisement::AdvertisementAdapterKind;
+    const std::map<std::string, AdvertisementAdapterKind> adNetworks{
+        {"None", AdvertisementAdapterKind::None},
+        {"Debug", AdvertisementAdapterKind::Debug},
+        {"Simulated", AdvertisementAdapterKind::Simulated}};
+    AdvertisementAdapterKind adNetwork = AdvertisementAdapterKind::Debug;
+    auto* adNetworkOption =
+        app.add_option("--ad-network", adNetwork,
+                       "advertisement adapter: None, Debug (panels on screen) or Simulated (a "
+                       "simulated mediation network; default: "
+                       "assets/Resources/CorvaneAdvertisement.asset.json)")
+            ->transform(CLI::CheckedTransformer(adNetworks, CLI::ignore_case));
+    std::filesystem::path analyticsExport;
+    auto* analyticsExportOption = app.add_option(
+        "--export-analytics", analyticsExport,
+        "write the queued analytics events of the data folder to this file as JSON lines, then "
+        "exit (plays nothing)");
+    std::filesystem::path attributionExport;
+    app.add_option("--export-attribution", attributionExport,
+                   "write the queued attribution events of the data folder to this file as JSON "
+                   "lines, then exit (plays nothing)")
+        ->excludes(analyticsExportOption);
 
     CLI11_PARSE(app, argc, argv);
-    if (!exportFile.empty()) {
-        return exportAnalyticsQueue(options.dataDir, exportFile);
+    if (!analyticsExport.empty()) {
+        return exportAnalyticsQueue(options.dataDir, analyticsExport);
+    }
+    if (!attributionExport.empty()) {
+        return exportAttributionQueue(options.dataDir, attributionExport);
     }
     if (*framesOption) {
         options.frames = frames;
+    }
+    if (*adNetworkOption) {
+        options.adNetwork = adNetwork;
     }
     options.assetsDir = locateAssets(options.assetsDir, argv[0]);
     if (options.headless) {

@@ -1,6 +1,9 @@
 // Cost of one physics step: 40 dynamic boxes and capsules on a floor, through our physics world
 // and, for comparison, through a bare Bullet world built the same way (BM_Bare*), so that the
 // difference is our overhead.
+//
+// PHYSICS_BENCH_ITERATIONS=n runs every case for exactly n iterations, so that instruction counts
+// under callgrind repeat (compare n = 100 and n = 300 to leave out the set-up).
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +23,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -32,6 +36,12 @@ using engine::physics::Rigidbody;
 
 constexpr float kStep = 0.02f;
 constexpr int kBodies = 40;
+
+void fixedIterations(benchmark::internal::Benchmark* bench) {
+    if (const char* iterations = std::getenv("PHYSICS_BENCH_ITERATIONS")) {
+        bench->Iterations(std::atoll(iterations));
+    }
+}
 
 struct StartPose {
     Vector3 position;
@@ -203,7 +213,7 @@ void BM_StepColliding(benchmark::State& state) {
     }
     state.counters["touching"] = pile.physics().touchingPairCount();
 }
-BENCHMARK(BM_StepColliding)->Arg(10)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepColliding)->Arg(10)->Arg(4)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
 
 // A settled pile kept awake: every body resting on the floor or on others.
 void BM_StepRestingAwake(benchmark::State& state) {
@@ -217,7 +227,7 @@ void BM_StepRestingAwake(benchmark::State& state) {
     }
     state.counters["touching"] = pile.physics().touchingPairCount();
 }
-BENCHMARK(BM_StepRestingAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRestingAwake)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
 
 // The settled pile once Bullet has put it to sleep.
 void BM_StepRestingAsleep(benchmark::State& state) {
@@ -230,7 +240,7 @@ void BM_StepRestingAsleep(benchmark::State& state) {
     }
     state.counters["sleeping"] = pile.sleeping();
 }
-BENCHMARK(BM_StepRestingAsleep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRestingAsleep)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
 
 void BM_BareStepColliding(benchmark::State& state) {
     BarePile pile;
@@ -247,7 +257,11 @@ void BM_BareStepColliding(benchmark::State& state) {
     }
     state.counters["touching"] = pile.touchingManifolds();
 }
-BENCHMARK(BM_BareStepColliding)->Arg(10)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareStepColliding)
+    ->Arg(10)
+    ->Arg(4)
+    ->Apply(fixedIterations)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BareStepRestingAwake(benchmark::State& state) {
     BarePile pile;
@@ -260,7 +274,7 @@ void BM_BareStepRestingAwake(benchmark::State& state) {
     }
     state.counters["touching"] = pile.touchingManifolds();
 }
-BENCHMARK(BM_BareStepRestingAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareStepRestingAwake)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
 
 void BM_BareStepRestingAsleep(benchmark::State& state) {
     BarePile pile;
@@ -272,7 +286,7 @@ void BM_BareStepRestingAsleep(benchmark::State& state) {
     }
     state.counters["sleeping"] = pile.sleeping();
 }
-BENCHMARK(BM_BareStepRestingAsleep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareStepRestingAsleep)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

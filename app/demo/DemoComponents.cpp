@@ -1,5 +1,6 @@
 #include "DemoComponents.h"
 
+#include "AdsDemo.h"
 #include "BlendShapeLoop.h"
 #include "CameraSwitcher.h"
 #include "PresentationUi.h"
@@ -82,6 +83,7 @@ void registerDemoTypes() {
     engine::reflect::registerTypes<LaunchCounter, Ticker, Floater, RemoteTuning>();
     engine::reflect::registerTypes<BlendShapeLoop, CameraSwitcher, TriggerBurst, PresentationUi,
                                    SceneLighting>();
+    engine::reflect::registerTypes<AdsDemo>();
 }
 
 } // namespace demo

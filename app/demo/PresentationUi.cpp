@@ -1,15 +1,10 @@
 #include "PresentationUi.h"
 
+#include "DemoUi.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -24,40 +19,8 @@ using engine::math::Color;
 using engine::math::Vector2;
 namespace ui = engine::ui;
 
-namespace {
-
-ui::Image& panel(ui::RectTransform& rect, const Color& color) {
-    auto& image = rect.sceneObject().addComponent<ui::Image>();
-    image.setColor(color);
-    return image;
-}
-
-ui::Text& label(ui::RectTransform& parent, std::string text, float size, const Color& color,
-                ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
-    ui::RectTransform& rect = ui::createUiObject("Label", &parent);
-    rect.stretchToParent();
-    auto& label = rect.sceneObject().addComponent<ui::Text>();
-    label.setText(std::move(text));
-    label.setFontSize(size);
-    label.setColor(color);
-    label.setAlignment(alignment);
-    label.setRaycastTarget(false);
-    return label;
-}
-
-} // namespace
-
 void PresentationUi::onStart() {
-    ui::RectTransform& root = ui::createUiObject("DemoCanvas");
-    root.sceneObject().addComponent<ui::Canvas>();
-    auto& scaler = root.sceneObject().addComponent<ui::CanvasScaler>();
-    scaler.uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {720, 1280};
-    scaler.matchWidthOrHeight = 0.5f;
-    root.sceneObject().addComponent<ui::GraphicRaycaster>();
-    if (engine::core::World::current().findFirst<ui::EventSystem>() == nullptr) {
-        engine::core::SceneObject::create("EventSystem").addComponent<ui::EventSystem>();
-    }
+    ui::RectTransform& root = DemoUi::canvas("DemoCanvas");
 
     // Title along the top.
     ui::RectTransform& title = ui::createUiObject("Title", &root);
@@ -65,8 +28,8 @@ void PresentationUi::onStart() {
     title.setPivot({0.5f, 1});
     title.setSizeDelta({-40, 110});
     title.setAnchoredPosition({0, -30});
-    panel(title, Color{0.08f, 0.09f, 0.14f, 0.78f});
-    label(
+    DemoUi::fill(title, Color{0.08f, 0.09f, 0.14f, 0.78f});
+    DemoUi::label(
         title,
         "climb engine\n<size=26><color=#9fd3ff>bodies, particles, blend shapes, UI</color></size>",
         44, Color::white);
@@ -77,9 +40,9 @@ void PresentationUi::onStart() {
     status.setPivot({0.5f, 1});
     status.setSizeDelta({520, 90});
     status.setAnchoredPosition({0, -160});
-    panel(status, Color{0.95f, 0.5f, 0.1f, 1.0f});
+    DemoUi::fill(status, Color{0.95f, 0.5f, 0.1f, 1.0f});
     auto& group = status.sceneObject().addComponent<ui::CanvasGroup>();
-    status_ = &label(status, "waiting for bodies", 30, Color::white);
+    status_ = &DemoUi::label(status, "waiting for bodies", 30, Color::white);
     engine::tween::Tweens::fade(group, 0.45f, panelFade)
         .loops(-1, engine::tween::LoopType::Yoyo)
         .ease(engine::tween::Ease::InOutSine);
@@ -90,8 +53,8 @@ void PresentationUi::onStart() {
     badge.setPivot({1, 0});
     badge.setSizeDelta({96, 96});
     badge.setAnchoredPosition({-24, 230});
-    panel(badge, Color{0.2f, 0.85f, 0.45f, 1});
-    label(badge, "GL", 40, Color{0.02f, 0.2f, 0.08f, 1});
+    DemoUi::fill(badge, Color{0.2f, 0.85f, 0.45f, 1});
+    DemoUi::label(badge, "GL", 40, Color{0.02f, 0.2f, 0.08f, 1});
 
     // Button: a burst of particles.
     ui::RectTransform& buttonRect = ui::createUiObject("BurstButton", &root);
@@ -99,11 +62,7 @@ void PresentationUi::onStart() {
     buttonRect.setPivot({0, 0});
     buttonRect.setSizeDelta({260, 96});
     buttonRect.setAnchoredPosition({30, 230});
-    ui::Image& buttonImage = panel(buttonRect, Color{0.25f, 0.45f, 0.95f, 1});
-    auto& button = buttonRect.sceneObject().addComponent<ui::Button>();
-    button.targetGraphic = engine::core::Ref<ui::Graphic>(&buttonImage);
-    label(buttonRect, "<b>Burst!</b>", 38, Color::white);
-    button.onClick.addListener([this] {
+    DemoUi::button(buttonRect, "<b>Burst!</b>", Color{0.25f, 0.45f, 0.95f, 1}, [this] {
         if (burst) {
             burst->play();
         }
@@ -115,13 +74,13 @@ void PresentationUi::onStart() {
     sliderRect.setPivot({0.5f, 0});
     sliderRect.setSizeDelta({-60, 48});
     sliderRect.setAnchoredPosition({0, 120});
-    panel(sliderRect, Color{0.12f, 0.13f, 0.18f, 0.9f});
+    DemoUi::fill(sliderRect, Color{0.12f, 0.13f, 0.18f, 0.9f});
     ui::RectTransform& fillArea = ui::createUiObject("Fill", &sliderRect);
     fillArea.stretchToParent();
-    panel(fillArea, Color{0.95f, 0.3f, 0.35f, 1}).setRaycastTarget(false);
+    DemoUi::fill(fillArea, Color{0.95f, 0.3f, 0.35f, 1}).setRaycastTarget(false);
     ui::RectTransform& handle = ui::createUiObject("Handle", &sliderRect);
     handle.setSizeDelta({40, 72});
-    panel(handle, Color{0.97f, 0.97f, 1.0f, 1}).setRaycastTarget(false);
+    DemoUi::fill(handle, Color{0.97f, 0.97f, 1.0f, 1}).setRaycastTarget(false);
     auto& slider = sliderRect.sceneObject().addComponent<ui::Slider>();
     slider.fillRect = engine::core::Ref<ui::RectTransform>(&fillArea);
     slider.handleRect = engine::core::Ref<ui::RectTransform>(&handle);
@@ -138,7 +97,8 @@ void PresentationUi::onStart() {
     caption.setPivot({0.5f, 0});
     caption.setSizeDelta({-60, 40});
     caption.setAnchoredPosition({0, 172});
-    label(caption, "<i>spikes</i>", 28, Color{0.9f, 0.92f, 1.0f, 1}, ui::TextAnchor::MiddleLeft);
+    DemoUi::label(caption, "<i>spikes</i>", 28, Color{0.9f, 0.92f, 1.0f, 1},
+                  ui::TextAnchor::MiddleLeft);
 }
 
 void PresentationUi::onUpdate() {

@@ -120,6 +120,16 @@ TEST(PublisherKitAdapterSettingTest, NoneBuildsAManagerWithoutAdapter) {
     Internal::CorvaneInternal::Reset();
     EXPECT_EQ(Internal::CorvaneInternal::Advertisement()->Adapter(), nullptr);
     Internal::CorvaneInternal::Reset();
+
+    // A run's override wins over the resource until it is taken back.
+    using Internal::Advertisement::AdvertisementAdapterKind;
+    using Internal::Advertisement::AdvertisementSetting;
+    AdvertisementSetting::OverrideKind(AdvertisementAdapterKind::Debug);
+    EXPECT_EQ(AdvertisementSetting::ConfiguredKind(), AdvertisementAdapterKind::Debug);
+    EXPECT_NE(Internal::CorvaneInternal::Advertisement()->Adapter(), nullptr);
+    Internal::CorvaneInternal::Reset();
+    AdvertisementSetting::OverrideKind(std::nullopt);
+    EXPECT_EQ(AdvertisementSetting::ConfiguredKind(), AdvertisementAdapterKind::None);
 }
 
 } // namespace

@@ -5,6 +5,13 @@
 
 namespace engine::physics::detail {
 
+CollisionDispatcher::CollisionDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration) {
+    boxCapsule_.m_swapped = true;
+    registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
+}
+
 bool CollisionDispatcher::needsCollision(const btCollisionObject* body0,
                                          const btCollisionObject* body1) {
     const ObjectRecord* a = recordOf(body0);

@@ -140,6 +140,9 @@ WorldState::WorldState(PhysicsWorld& owner) : owner_(owner) {
     // Static colliders are only moved by us, and we update their bounds when we do.
     world_.setForceUpdateAllAabbs(false);
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // The solver stops iterating once an iteration changes the rows' velocities by no more than
+    // about 1 cm/s (the threshold is on the square); settled piles get there early.
+    world_.getSolverInfo().m_leastSquaresResidualThreshold = 1e-4f;
     bodies_.reserve(64);
     colliders_.reserve(256);
     joints_.reserve(32);

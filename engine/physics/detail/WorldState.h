@@ -6,6 +6,7 @@
 #include "engine/physics/detail/ColliderRecord.h"
 #include "engine/physics/detail/CollisionDispatcher.h"
 #include "engine/physics/detail/CollisionFilter.h"
+#include "engine/physics/detail/ConstraintSolver.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/JointRecord.h"
 #include "engine/physics/detail/LayerMatrix.h"
@@ -125,7 +126,7 @@ private:
     btDefaultCollisionConfiguration configuration_;
     CollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     ContactTracker contacts_;
 

@@ -12,7 +12,23 @@ CLIMB_REFLECT(AdvertisementSetting) {
     type.base<engine::core::DataAsset>().field("adapter", &AdvertisementSetting::adapter);
 }
 
+namespace {
+
+std::optional<AdvertisementAdapterKind>& overriddenKind() {
+    static std::optional<AdvertisementAdapterKind> kind;
+    return kind;
+}
+
+} // namespace
+
+void AdvertisementSetting::OverrideKind(std::optional<AdvertisementAdapterKind> kind) {
+    overriddenKind() = kind;
+}
+
 AdvertisementAdapterKind AdvertisementSetting::ConfiguredKind() {
+    if (overriddenKind()) {
+        return *overriddenKind();
+    }
     const auto* setting = engine::assets::Resources::load<AdvertisementSetting>(kResourceName);
     return setting != nullptr ? setting->adapter : kDefaultAdapter;
 }

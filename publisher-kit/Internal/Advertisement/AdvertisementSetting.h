@@ -4,6 +4,7 @@
 #include "publisher-kit/Internal/Advertisement/AdvertisementAdapterKind.h"
 
 #include <memory>
+#include <optional>
 
 namespace Corvane::Internal::Advertisement {
 
@@ -21,8 +22,12 @@ public:
 
     AdvertisementAdapterKind adapter = kDefaultAdapter;
 
-    // The adapter kind the resource names (the default when absent).
+    // The adapter kind of the run: the override when one is set, else the one the resource
+    // names (the default when absent).
     static AdvertisementAdapterKind ConfiguredKind();
+    // A run's own choice over the resource (the app's command line); none gives the choice back
+    // to the resource. Takes effect when the internal manager is next built.
+    static void OverrideKind(std::optional<AdvertisementAdapterKind> kind);
     // A new adapter of that kind; none for None.
     static std::unique_ptr<AdvertisementBase> CreateAdapter(AdvertisementAdapterKind kind);
     static std::unique_ptr<AdvertisementBase> CreateConfiguredAdapter();

@@ -1,6 +1,11 @@
 #include "engine/time/WallClock.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/time/ClockSource.h"
+#include "engine/time/EngineWallClock.h"
 #include "engine/time/ManualWallClock.h"
+#include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -48,3 +53,22 @@ TEST(WallClock, ScopesNestAndPutTheSystemClockBack) {
 }
 
 } // namespace
+
+TEST(EngineWallClock, FollowsTheEngineClockFromTheInstalledClocksTimeAndZone) {
+    ManualWallClock base;
+    base.setUtcOffset(3h);
+    ScopedWallClock baseScope(base);
+    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.25));
+    engine.world().scenes().createScene("T");
+    const WallClock::UtcTime start = base.utc();
+    engine::time::EngineWallClock clock;
+    ScopedWallClock scope(clock);
+
+    engine.runFrames(8);
+    // The system clock is nowhere involved: the base stands still, the engine moved on.
+    EXPECT_DOUBLE_EQ(WallClock::secondsBetween(start, WallClock::utcNow()),
+                     engine::time::Time::realtimeSinceStartup());
+    EXPECT_GT(engine::time::Time::realtimeSinceStartup(), 1.5);
+    EXPECT_EQ(WallClock::localNow().time_since_epoch() - WallClock::utcNow().time_since_epoch(),
+              3h);
+}
