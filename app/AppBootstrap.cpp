@@ -18,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
 #include "publisher-kit/Internal/CorvaneInternal.h"
@@ -26,6 +27,8 @@
 #include "services/ServiceTypes.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/attribution/AttributionService.h"
+
+#include <fmt/core.h>
 
 using engine::assets::Resources;
 using engine::core::StartupHooks;
@@ -157,7 +160,30 @@ std::optional<std::string> AppBootstrap::startEngine(engine::core::Engine& engin
     return scene;
 }
 
+int AppBootstrap::playScene(engine::core::Engine& engine, const std::string& scene,
+                            const std::function<void()>& afterFrame) {
+    auto load = engine.world().scenes().loadSceneAsync(scene);
+    int exitCode = 0;
+    long long frame = 0;
+    while (!engine::device::Application::quitRequested() &&
+           (!options_.frames || frame < *options_.frames)) {
+        engine.runFrame();
+        ++frame;
+        if (load->isDone() && load->failed()) {
+            exitCode = 1;
+            break;
+        }
+        if (afterFrame) {
+            afterFrame();
+        }
+    }
+    fmt::print("played {} frames ({:.2f} s of game time) of scene '{}'\n", frame,
+               engine::time::Time::time(), scene);
+    return exitCode;
+}
+
 void AppBootstrap::stopEngine() {
+    engine::device::Application::notifyQuitting();
     // The kit's adapters run on the engine's routines and objects.
     Corvane::Internal::CorvaneInternal::Reset();
     simulatedClockScope_.reset();

@@ -4,6 +4,7 @@
 #include "RunOptions.h"
 #include "engine/time/EngineWallClock.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ class PreferenceStore;
 //   engine::core::Engine engine(...);
 //   auto scene = bootstrap.startEngine(engine); // engine running, no scene loaded yet
 //   if (!scene) return 2;
-//   ... load *scene, run frames ...
+//   int exitCode = bootstrap.playScene(engine, *scene, drawFrame);
 //   bootstrap.stopEngine();                  // engine still there
 //   bootstrap.finish();                      // after the engine is gone (the destructor too)
 //
@@ -48,7 +49,11 @@ public:
     // The scene to play, or none (the reason logged) when the assets, the input script or the
     // build's scene list can't be used.
     std::optional<std::string> startEngine(engine::core::Engine& engine);
-    // Call it while the engine still runs, after the last frame.
+    // Loads `scene` and runs frames (calling `afterFrame` after each) until the game quits or
+    // the --frames count is reached; 1 when the scene fails to load, else 0.
+    int playScene(engine::core::Engine& engine, const std::string& scene,
+                  const std::function<void()>& afterFrame = {});
+    // Tells the game it is quitting; call it while the engine still runs, after the last frame.
     void stopEngine();
     // Stores the preferences, uninstalls the store and closes the analytics and attribution
     // services. Runs once; call it after the engine has been destroyed.

@@ -11,7 +11,7 @@
 #include "engine/device/Screen.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/log/Log.h"
-#include "engine/time/Time.h"
+#include "engine/time/ClockSource.h"
 #include "engine/ui/FontMetrics.h"
 
 #include <fmt/core.h>
@@ -81,37 +81,27 @@ int WindowRunner::run() {
         if (!scene) {
             return 2;
         }
-        auto load = engine.world().scenes().loadSceneAsync(*scene);
         sdl::FrameLimiter limiter;
-        long long frame = 0;
-        while (!device::Application::quitRequested() &&
-               (!options_.frames || frame < *options_.frames)) {
-            engine.runFrame();
-            ++frame;
-            if (load->isDone() && load->failed()) {
-                exitCode = 1;
-                break;
-            }
+        long long frames = 0;
+        exitCode = bootstrap.playScene(engine, *scene, [&] {
+            ++frames;
             renderer.renderFrame(device::Screen::width(), device::Screen::height());
             window->swap();
             if (!screenshot) {
                 limiter.wait(device::Application::targetFrameRate());
             }
-        }
+        });
         if (screenshot && exitCode == 0) {
             if (renderer.capture(options_.screenshot, device::Screen::width(),
                                  device::Screen::height())) {
                 fmt::print("wrote {} ({}x{}, frame {}, {} driver)\n", options_.screenshot.string(),
-                           device::Screen::width(), device::Screen::height(), frame,
+                           device::Screen::width(), device::Screen::height(), frames,
                            window->driverName());
             } else {
                 Log::error("could not write the screenshot {}", options_.screenshot.string());
                 exitCode = 4;
             }
         }
-        fmt::print("played {} frames ({:.2f} s of game time) of scene '{}'\n", frame,
-                   engine::time::Time::time(), *scene);
-        device::Application::notifyQuitting();
         bootstrap.stopEngine();
         device::ScreenCapture::setProvider(nullptr);
     }
