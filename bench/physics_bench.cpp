@@ -101,7 +101,8 @@ public:
         }
         return count;
     }
-    engine::physics::PhysicsWorld& physics() { return physics_; }
+    int touching() const { return physics_.touchingPairCount(); }
+    void setSolverIterations(int iterations) { physics_.setSolverIterations(iterations); }
 
 private:
     engine::core::Engine engine_;
@@ -172,7 +173,7 @@ public:
         }
         return count;
     }
-    int touchingManifolds() {
+    int touching() {
         int count = 0;
         for (int i = 0; i < dispatcher_.getNumManifolds(); ++i) {
             count += dispatcher_.getManifoldByIndexInternal(i)->getNumContacts() > 0 ? 1 : 0;
@@ -198,52 +199,9 @@ private:
 
 // The first two seconds after the drop: falling, tumbling, piling up. Restarted every 100
 // steps (outside the timing). The argument is the number of solver iterations.
-void BM_StepColliding(benchmark::State& state) {
-    Pile pile;
-    pile.physics().setSolverIterations(static_cast<int>(state.range(0)));
-    int steps = 0;
-    for (auto _ : state) {
-        if (steps++ == 100) {
-            state.PauseTiming();
-            pile.reset();
-            steps = 1;
-            state.ResumeTiming();
-        }
-        pile.step();
-    }
-    state.counters["touching"] = pile.physics().touchingPairCount();
-}
-BENCHMARK(BM_StepColliding)->Arg(10)->Arg(4)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
-
-// A settled pile kept awake: every body resting on the floor or on others.
-void BM_StepRestingAwake(benchmark::State& state) {
-    Pile pile;
-    for (int i = 0; i < 150; ++i) {
-        pile.step();
-    }
-    for (auto _ : state) {
-        pile.wakeAll();
-        pile.step();
-    }
-    state.counters["touching"] = pile.physics().touchingPairCount();
-}
-BENCHMARK(BM_StepRestingAwake)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
-
-// The settled pile once Bullet has put it to sleep.
-void BM_StepRestingAsleep(benchmark::State& state) {
-    Pile pile;
-    for (int i = 0; i < 600; ++i) {
-        pile.step();
-    }
-    for (auto _ : state) {
-        pile.step();
-    }
-    state.counters["sleeping"] = pile.sleeping();
-}
-BENCHMARK(BM_StepRestingAsleep)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
-
-void BM_BareStepColliding(benchmark::State& state) {
-    BarePile pile;
+template <class AnyPile>
+void stepColliding(benchmark::State& state) {
+    AnyPile pile;
     pile.setSolverIterations(static_cast<int>(state.range(0)));
     int steps = 0;
     for (auto _ : state) {
@@ -255,16 +213,13 @@ void BM_BareStepColliding(benchmark::State& state) {
         }
         pile.step();
     }
-    state.counters["touching"] = pile.touchingManifolds();
+    state.counters["touching"] = pile.touching();
 }
-BENCHMARK(BM_BareStepColliding)
-    ->Arg(10)
-    ->Arg(4)
-    ->Apply(fixedIterations)
-    ->Unit(benchmark::kMicrosecond);
 
-void BM_BareStepRestingAwake(benchmark::State& state) {
-    BarePile pile;
+// A settled pile kept awake: every body resting on the floor or on others.
+template <class AnyPile>
+void stepRestingAwake(benchmark::State& state) {
+    AnyPile pile;
     for (int i = 0; i < 150; ++i) {
         pile.step();
     }
@@ -272,12 +227,13 @@ void BM_BareStepRestingAwake(benchmark::State& state) {
         pile.wakeAll();
         pile.step();
     }
-    state.counters["touching"] = pile.touchingManifolds();
+    state.counters["touching"] = pile.touching();
 }
-BENCHMARK(BM_BareStepRestingAwake)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
 
-void BM_BareStepRestingAsleep(benchmark::State& state) {
-    BarePile pile;
+// The settled pile once Bullet has put it to sleep.
+template <class AnyPile>
+void stepRestingAsleep(benchmark::State& state) {
+    AnyPile pile;
     for (int i = 0; i < 600; ++i) {
         pile.step();
     }
@@ -286,7 +242,36 @@ void BM_BareStepRestingAsleep(benchmark::State& state) {
     }
     state.counters["sleeping"] = pile.sleeping();
 }
-BENCHMARK(BM_BareStepRestingAsleep)->Apply(fixedIterations)->Unit(benchmark::kMicrosecond);
+
+// Ours as BM_Step*, the bare Bullet world as BM_BareStep*.
+BENCHMARK(stepColliding<Pile>)
+    ->Name("BM_StepColliding")
+    ->Arg(10)
+    ->Arg(4)
+    ->Apply(fixedIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepRestingAwake<Pile>)
+    ->Name("BM_StepRestingAwake")
+    ->Apply(fixedIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepRestingAsleep<Pile>)
+    ->Name("BM_StepRestingAsleep")
+    ->Apply(fixedIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepColliding<BarePile>)
+    ->Name("BM_BareStepColliding")
+    ->Arg(10)
+    ->Arg(4)
+    ->Apply(fixedIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepRestingAwake<BarePile>)
+    ->Name("BM_BareStepRestingAwake")
+    ->Apply(fixedIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepRestingAsleep<BarePile>)
+    ->Name("BM_BareStepRestingAsleep")
+    ->Apply(fixedIterations)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

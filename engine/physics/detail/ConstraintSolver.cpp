@@ -68,29 +68,17 @@ inline float finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& 
     return delta / row.m_jacDiagABInv;
 }
 
-// Both limits (friction, joints).
-btScalar solveGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+// One row, its impulse clamped to its lower limit and, for friction and joints, its upper one.
+template <bool kUpperLimit>
+btScalar solveClamped(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
     __m128 mask = xyzMask();
     float delta = unclampedDelta(a, b, row, mask);
     float applied = row.m_appliedImpulse;
     float total = applied + delta;
     if (total < row.m_lowerLimit) {
         total = row.m_lowerLimit;
-    } else if (total > row.m_upperLimit) {
+    } else if (kUpperLimit && total > row.m_upperLimit) {
         total = row.m_upperLimit;
-    }
-    row.m_appliedImpulse = total;
-    return finish(a, b, row, total - applied, mask);
-}
-
-// Lower limit only (contacts pushing apart).
-btScalar solveLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-    __m128 mask = xyzMask();
-    float delta = unclampedDelta(a, b, row, mask);
-    float applied = row.m_appliedImpulse;
-    float total = applied + delta;
-    if (total < row.m_lowerLimit) {
-        total = row.m_lowerLimit;
     }
     row.m_appliedImpulse = total;
     return finish(a, b, row, total - applied, mask);
@@ -107,8 +95,8 @@ btScalar ConstraintSolver::solveGroupCacheFriendlySetup(
     btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
 #if defined(__SSE2__)
-    m_resolveSingleConstraintRowGeneric = &solveGeneric;
-    m_resolveSingleConstraintRowLowerLimit = &solveLowerLimit;
+    m_resolveSingleConstraintRowGeneric = &solveClamped<true>;
+    m_resolveSingleConstraintRowLowerLimit = &solveClamped<false>;
 #endif
     return result;
 }
@@ -136,8 +124,8 @@ btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject
         for (int j = 0; j < contacts; ++j) {
             const btSolverConstraint& row =
                 m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-            float change = solveLowerLimit(solverBodies[row.m_solverBodyIdA],
-                                           solverBodies[row.m_solverBodyIdB], row);
+            float change = solveClamped<false>(solverBodies[row.m_solverBodyIdA],
+                                               solverBodies[row.m_solverBodyIdB], row);
             residual = std::max(residual, change * change);
         }
         for (int j = 0; j < frictions; ++j) {
@@ -148,8 +136,8 @@ btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject
             if (normalImpulse > 0.0f) {
                 row.m_lowerLimit = -(row.m_friction * normalImpulse);
                 row.m_upperLimit = row.m_friction * normalImpulse;
-                float change = solveGeneric(solverBodies[row.m_solverBodyIdA],
-                                            solverBodies[row.m_solverBodyIdB], row);
+                float change = solveClamped<true>(solverBodies[row.m_solverBodyIdA],
+                                                  solverBodies[row.m_solverBodyIdB], row);
                 residual = std::max(residual, change * change);
             }
         }
