@@ -2,6 +2,7 @@
 
 #include "engine/physics/detail/BoxBoxContact.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/ManifoldWriter.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -64,13 +65,13 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                             std::min(manifold_->getContactBreakingThreshold(), kNewPointDistance),
                             contact, separatingAxis_);
     btVector3 normal = poseB.getBasis() * toBt(contact.normal);
+    std::array<ManifoldWriter::NewPoint, BoxBoxContact::kMaxPoints> points;
     for (int i = 0; i < contact.count; ++i) {
         const BoxBoxContact::Point& point = contact.points[static_cast<std::size_t>(i)];
-        result->addContactPoint(normal, poseB(toBt(point.onB)), point.depth);
+        points[static_cast<std::size_t>(i)] = {normal, poseB(toBt(point.onB)), point.depth};
     }
-    if (ownManifold_) {
-        result->refreshContactPoints();
-    }
+    ManifoldWriter(*manifold_, ownManifold_, body0, body1, *result)
+        .write(points.data(), contact.count);
 }
 
 btScalar BoxBoxAlgorithm::calculateTimeOfImpact(btCollisionObject* /*body0*/,

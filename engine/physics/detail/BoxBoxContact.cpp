@@ -40,49 +40,87 @@ Vector3 axisVector(int axis, float sign) {
     return v;
 }
 
-// Half the extent of a box with these axes and half sizes along unit direction `l`.
-float reach(const Axes& axes, const Vector3& half, const Vector3& l) {
-    return half.x * std::fabs(Vector3::dot(axes[0], l)) +
-           half.y * std::fabs(Vector3::dot(axes[1], l)) +
-           half.z * std::fabs(Vector3::dot(axes[2], l));
-}
+// The separating-axis test in B's frame, where every candidate axis reduces to a few entries
+// of A's rotation: r(k, i) is component k of A's axis i.
+class AxisTest {
+public:
+    explicit AxisTest(const Pose& pose) : pose_(pose) {
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < 3; ++i) {
+                abs_[k][i] = std::fabs(r(k, i));
+            }
+        }
+    }
 
-float reachAligned(const Vector3& half, const Vector3& l) {
-    return half.x * std::fabs(l.x) + half.y * std::fabs(l.y) + half.z * std::fabs(l.z);
-}
+    // The gap between the boxes' extents along candidate `axis` (negative when they overlap);
+    // false for the cross of two parallel edges.
+    bool separation(int axis, float& out) const {
+        if (axis < 3) {
+            out = faceOfB(axis);
+            return true;
+        }
+        if (axis < 6) {
+            out = faceOfA(axis - 3);
+            return true;
+        }
+        return edges((axis - 6) / 3, (axis - 6) % 3, out);
+    }
 
-// The gap between the boxes' extents along candidate `axis` (negative when they overlap) and
-// the axis as a unit normal from B towards A; false for the cross of two parallel edges.
-bool separationAlong(const Pose& pose, int axis, float& separation, Vector3& normal) {
-    Vector3 l;
-    float projection = 0.0f;
-    float extents = 0.0f;
-    if (axis < 3) {
-        l = axisVector(axis, 1.0f);
-        projection = pose.centre[axis];
-        extents = pose.halfB[axis] + pose.halfA.x * std::fabs(pose.axes[0][axis]) +
-                  pose.halfA.y * std::fabs(pose.axes[1][axis]) +
-                  pose.halfA.z * std::fabs(pose.axes[2][axis]);
-    } else if (axis < 6) {
-        l = pose.axes[static_cast<std::size_t>(axis - 3)];
-        projection = Vector3::dot(pose.centre, l);
-        extents = pose.halfA[axis - 3] + reachAligned(pose.halfB, l);
-    } else {
-        int onB = (axis - 6) / 3;
-        int onA = (axis - 6) % 3;
-        l = Vector3::cross(axisVector(onB, 1.0f), pose.axes[static_cast<std::size_t>(onA)]);
-        float length2 = l.sqrMagnitude();
+    float faceOfB(int k) const {
+        const Vector3& hA = pose_.halfA;
+        return std::fabs(pose_.centre[k]) - pose_.halfB[k] -
+               (hA.x * abs_[k][0] + hA.y * abs_[k][1] + hA.z * abs_[k][2]);
+    }
+
+    float faceOfA(int i) const {
+        const Vector3& t = pose_.centre;
+        const Vector3& hB = pose_.halfB;
+        float projection = t.x * r(0, i) + t.y * r(1, i) + t.z * r(2, i);
+        return std::fabs(projection) - pose_.halfA[i] -
+               (hB.x * abs_[0][i] + hB.y * abs_[1][i] + hB.z * abs_[2][i]);
+    }
+
+    // B's axis k crossed with A's axis i: |e_k x a_i| is the sine of their angle, and A's other
+    // two axes project onto it as entries of the third.
+    bool edges(int k, int i, float& out) const {
+        const int k1 = k == 2 ? 0 : k + 1;
+        const int k2 = k == 0 ? 2 : k - 1;
+        const int i1 = i == 2 ? 0 : i + 1;
+        const int i2 = i == 0 ? 2 : i - 1;
+        float length2 = r(k1, i) * r(k1, i) + r(k2, i) * r(k2, i);
         if (length2 < kParallel2) {
             return false;
         }
-        l /= std::sqrt(length2);
-        projection = Vector3::dot(pose.centre, l);
-        extents = reach(pose.axes, pose.halfA, l) + reachAligned(pose.halfB, l);
+        const Vector3& t = pose_.centre;
+        float projection = t[k2] * r(k1, i) - t[k1] * r(k2, i);
+        float extents = pose_.halfB[k1] * abs_[k2][i] + pose_.halfB[k2] * abs_[k1][i] +
+                        pose_.halfA[i1] * abs_[k][i2] + pose_.halfA[i2] * abs_[k][i1];
+        out = (std::fabs(projection) - extents) / std::sqrt(length2);
+        return true;
     }
-    separation = std::fabs(projection) - extents;
-    normal = projection >= 0.0f ? l : -l;
-    return true;
-}
+
+    // Candidate `axis` as a unit normal from B towards A.
+    Vector3 normal(int axis) const {
+        Vector3 l;
+        if (axis < 3) {
+            l = axisVector(axis, 1.0f);
+        } else if (axis < 6) {
+            l = pose_.axes[static_cast<std::size_t>(axis - 3)];
+        } else {
+            int k = (axis - 6) / 3;
+            l = Vector3::cross(axisVector(k, 1.0f),
+                               pose_.axes[static_cast<std::size_t>((axis - 6) % 3)]);
+            l /= l.magnitude();
+        }
+        return Vector3::dot(pose_.centre, l) >= 0.0f ? l : -l;
+    }
+
+private:
+    float r(int k, int i) const { return pose_.axes[static_cast<std::size_t>(i)][k]; }
+
+    const Pose& pose_;
+    float abs_[3][3];
+};
 
 struct Clipped {
     Vector3 onIncident;
@@ -131,9 +169,20 @@ int clipIncidentFace(const Vector3& refHalf, int axis, float sign, const Vector3
                                              faceCentre - u - w, faceCentre + u - w};
     std::array<Vector3, kMaxClipped> scratch;
     int count = 4;
-    for (int side : {(axis + 1) % 3, (axis + 2) % 3}) {
-        count = clipPolygon(polygon, count, side, 1.0f, refHalf[side], scratch);
-        count = clipPolygon(scratch, count, side, -1.0f, refHalf[side], polygon);
+    const int u1 = (axis + 1) % 3;
+    const int u2 = (axis + 2) % 3;
+    // A face that lies within the reference face's sides (a box on a wide floor) needs no
+    // clipping.
+    bool within = true;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& p = polygon[static_cast<std::size_t>(i)];
+        within = within && std::fabs(p[u1]) <= refHalf[u1] && std::fabs(p[u2]) <= refHalf[u2];
+    }
+    if (!within) {
+        for (int side : {u1, u2}) {
+            count = clipPolygon(polygon, count, side, 1.0f, refHalf[side], scratch);
+            count = clipPolygon(scratch, count, side, -1.0f, refHalf[side], polygon);
+        }
     }
 
     int kept = 0;
@@ -281,33 +330,52 @@ int BoxBoxContact::generate(const Vector3& centreA, const Axes& axesA, const Vec
                             const Vector3& halfB, float maxDepth, Result& out, int& axisHint) {
     out.count = 0;
     const Pose pose{centreA, axesA, halfA, halfB};
+    const AxisTest test(pose);
     float separation = 0.0f;
-    Vector3 normal;
     // A pair that was apart last step is most likely apart along the same axis.
-    if (axisHint >= 0 && axisHint < kAxisCount &&
-        separationAlong(pose, axisHint, separation, normal) && separation > maxDepth) {
+    if (axisHint >= 0 && axisHint < kAxisCount && test.separation(axisHint, separation) &&
+        separation > maxDepth) {
         return 0;
     }
 
     struct Best {
         int axis = -1;
         float separation = -std::numeric_limits<float>::max();
-        Vector3 normal;
-    };
-    std::array<Best, 3> best; // B's faces, A's faces, edge crosses
-    for (int axis = 0; axis < kAxisCount; ++axis) {
-        if (!separationAlong(pose, axis, separation, normal)) {
-            continue;
+        // False once an axis separates the boxes by more than maxDepth.
+        bool offer(int candidate, float value, float maxDepth, int& hint) {
+            if (value > maxDepth) {
+                hint = candidate;
+                return false;
+            }
+            if (value > separation) {
+                axis = candidate;
+                separation = value;
+            }
+            return true;
         }
-        if (separation > maxDepth) {
-            axisHint = axis;
+    };
+    Best facesOfB;
+    for (int k = 0; k < 3; ++k) {
+        if (!facesOfB.offer(k, test.faceOfB(k), maxDepth, axisHint)) {
             return 0;
         }
-        Best& group = best[static_cast<std::size_t>(axis < 3 ? 0 : (axis < 6 ? 1 : 2))];
-        if (separation > group.separation) {
-            group = {axis, separation, normal};
+    }
+    Best facesOfA;
+    for (int i = 0; i < 3; ++i) {
+        if (!facesOfA.offer(3 + i, test.faceOfA(i), maxDepth, axisHint)) {
+            return 0;
         }
     }
+    Best edgeCrosses;
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 3; ++i) {
+            if (test.edges(k, i, separation) &&
+                !edgeCrosses.offer(6 + 3 * k + i, separation, maxDepth, axisHint)) {
+                return 0;
+            }
+        }
+    }
+    const std::array<Best, 3> best{facesOfB, facesOfA, edgeCrosses};
 
     Best chosen = best[0];
     if (clearlyBetter(best[1].separation, chosen.separation)) {
@@ -316,13 +384,14 @@ int BoxBoxContact::generate(const Vector3& centreA, const Axes& axesA, const Vec
     if (best[2].axis >= 0 && clearlyBetter(best[2].separation, chosen.separation)) {
         chosen = best[2];
     }
+    const Vector3 normal = test.normal(chosen.axis);
     if (chosen.axis < 3) {
-        out.count = facePointsOnB(pose, chosen.axis, chosen.normal, maxDepth, out);
+        out.count = facePointsOnB(pose, chosen.axis, normal, maxDepth, out);
     } else if (chosen.axis < 6) {
-        out.count = facePointsOnA(pose, chosen.axis - 3, chosen.normal, maxDepth, out);
+        out.count = facePointsOnA(pose, chosen.axis - 3, normal, maxDepth, out);
     } else {
         int edges = chosen.axis - 6;
-        out.count = edgePoint(pose, edges / 3, edges % 3, chosen.normal, chosen.separation, out);
+        out.count = edgePoint(pose, edges / 3, edges % 3, normal, chosen.separation, out);
     }
     return out.count;
 }
