@@ -459,5 +459,24 @@ INSTANTIATE_TEST_SUITE_P(Order, BoxOnBox, ::testing::Bool(),
                              return order.param ? "UpperFirst" : "LowerFirst";
                          });
 
+// A box sliding across a table and off its edge: the pair's points follow it while it slides
+// (one begin, no flicker) and are dropped once it has fallen off (one end).
+using BoxSliding = PhysicsFixture;
+
+TEST_F(BoxSliding, OffATableTouchesItOnceAndThenLetsGo) {
+    core::SceneObject& table = object("table", {0.0f, 0.5f, 0.0f});
+    table.addComponent<physics::BoxCollider>(Vector3{2.0f, 1.0f, 2.0f});
+    physics::Rigidbody& slider = box("slider", {0.3f, 1.25f, 0.2f}, {0.5f, 0.5f, 0.5f});
+    auto& recorder = slider.sceneObject().addComponent<Recorder>();
+    slider.setVelocity({4.0f, 0.0f, 0.0f});
+    frames(10);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin table"}));
+    EXPECT_GT(slider.position().x, 0.6f) << "slides";
+    EXPECT_NEAR(slider.position().y, 1.25f, 0.01f) << "on the table";
+    frames(40);
+    EXPECT_LT(slider.position().y, 0.5f) << "fell off";
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin table", "end table"}));
+}
+
 } // namespace
 } // namespace engine::testing
