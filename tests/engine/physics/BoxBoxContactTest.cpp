@@ -478,5 +478,19 @@ TEST_F(BoxSliding, OffATableTouchesItOnceAndThenLetsGo) {
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin table", "end table"}));
 }
 
+// Lifted a little off the floor, less than the bounds' margin, a box makes no new points, and
+// the floor's old ones must go once they are beyond the breaking distance: the contact ends.
+TEST_F(BoxSliding, LiftedJustClearOfTheFloorLetsGo) {
+    floor();
+    physics::Rigidbody& lifted = box("lifted", {0.0f, 0.252f, 0.0f}, {0.5f, 0.5f, 0.5f});
+    lifted.setUseGravity(false);
+    auto& recorder = lifted.sceneObject().addComponent<Recorder>();
+    frames(3);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin floor"}));
+    lifted.transform().setPosition({0.0f, 0.275f, 0.0f});
+    frames(3);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin floor", "end floor"}));
+}
+
 } // namespace
 } // namespace engine::testing
