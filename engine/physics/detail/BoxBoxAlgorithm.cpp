@@ -3,6 +3,7 @@
 #include "engine/physics/detail/BoxBoxContact.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ManifoldWriter.h"
+#include "engine/physics/detail/ShapeBounds.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -53,22 +54,31 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     const auto* boxB = static_cast<const btBoxShape*>(body1->getCollisionShape());
     result->setPersistentManifold(manifold_);
 
+    const btTransform& poseA = body0->getWorldTransform();
     const btTransform& poseB = body1->getWorldTransform();
-    btTransform local = poseB.inverseTimes(body0->getWorldTransform());
+    const btVector3 halfA = halfExtentsWithMargin(*boxA);
+    const btVector3 halfB = halfExtentsWithMargin(*boxB);
+    const btScalar maxDepth = std::min(manifold_->getContactBreakingThreshold(), kNewPointDistance);
+    // Nothing to write and nothing cached to refresh.
+    if (manifold_->getNumContacts() == 0 &&
+        spheresApart(poseA.getOrigin(), halfA.length(), poseB.getOrigin(), halfB.length(),
+                     maxDepth)) {
+        return;
+    }
+
+    btTransform local = poseB.inverseTimes(poseA);
     const btMatrix3x3& basis = local.getBasis();
     std::array<math::Vector3, 3> axesA{fromBt(basis.getColumn(0)), fromBt(basis.getColumn(1)),
                                        fromBt(basis.getColumn(2))};
     BoxBoxContact::Result contact;
-    BoxBoxContact::generate(fromBt(local.getOrigin()), axesA,
-                            fromBt(boxA->getHalfExtentsWithMargin()),
-                            fromBt(boxB->getHalfExtentsWithMargin()),
-                            std::min(manifold_->getContactBreakingThreshold(), kNewPointDistance),
-                            contact, separatingAxis_);
+    BoxBoxContact::generate(fromBt(local.getOrigin()), axesA, fromBt(halfA), fromBt(halfB),
+                            maxDepth, contact, separatingAxis_);
     btVector3 normal = poseB.getBasis() * toBt(contact.normal);
     std::array<ManifoldWriter::NewPoint, BoxBoxContact::kMaxPoints> points;
     for (int i = 0; i < contact.count; ++i) {
         const BoxBoxContact::Point& point = contact.points[static_cast<std::size_t>(i)];
-        points[static_cast<std::size_t>(i)] = {normal, poseB(toBt(point.onB)), point.depth};
+        btVector3 onB = toBt(point.onB);
+        points[static_cast<std::size_t>(i)] = {normal, poseB(onB), onB, point.depth};
     }
     ManifoldWriter(*manifold_, ownManifold_, body0, body1, *result)
         .write(points.data(), contact.count);

@@ -3,6 +3,7 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/ManifoldWriter.h"
+#include "engine/physics/detail/ShapeBounds.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -10,9 +11,20 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <algorithm>
 #include <new>
 
 namespace engine::physics::detail {
+
+namespace {
+
+// New points are made only up to the distance at which solid pairs begin touching (the
+// world's contact offset); the manifold keeps them up to its breaking distance, which grows
+// with the capsule. A point further out would already slow a falling capsule in a step that
+// does not yet begin its contact, so the begin would report the slowed velocity.
+constexpr float kNewPointDistance = 0.01f;
+
+} // namespace
 
 CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(btPersistentManifold* sharedManifold,
                                          const btCollisionAlgorithmConstructionInfo& info,
@@ -49,19 +61,32 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     result->setPersistentManifold(manifold_);
 
     const btTransform& boxPose = boxSide->getWorldTransform();
-    btTransform local = boxPose.inverseTimes(capsuleSide->getWorldTransform());
+    const btTransform& capsulePose = capsuleSide->getWorldTransform();
+    const btVector3 halfExtents = halfExtentsWithMargin(*box);
+    const btScalar maxDepth = std::min(manifold_->getContactBreakingThreshold(), kNewPointDistance);
+    // Nothing to write and nothing cached to refresh.
+    if (manifold_->getNumContacts() == 0 &&
+        spheresApart(capsulePose.getOrigin(), capsule->getHalfHeight() + capsule->getRadius(),
+                     boxPose.getOrigin(), halfExtents.length(), maxDepth)) {
+        return;
+    }
+
+    // Only the capsule's centre and axis are needed in the box's frame, not its whole pose
+    // (v * basis is the basis' transpose, its inverse, applied to v).
+    btVector3 centre = (capsulePose.getOrigin() - boxPose.getOrigin()) * boxPose.getBasis();
     btVector3 halfAxis =
-        local.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+        (capsulePose.getBasis().getColumn(capsule->getUpAxis()) * boxPose.getBasis()) *
+        capsule->getHalfHeight();
     CapsuleBoxContact::Points points;
-    int count = CapsuleBoxContact::generate(
-        fromBt(local.getOrigin() + halfAxis), fromBt(local.getOrigin() - halfAxis),
-        capsule->getRadius(), fromBt(box->getHalfExtentsWithMargin()),
-        manifold_->getContactBreakingThreshold(), points);
+    int count =
+        CapsuleBoxContact::generate(fromBt(centre + halfAxis), fromBt(centre - halfAxis),
+                                    capsule->getRadius(), fromBt(halfExtents), maxDepth, points);
     std::array<ManifoldWriter::NewPoint, CapsuleBoxContact::kMaxPoints> written;
     for (int i = 0; i < count; ++i) {
         const CapsuleBoxContact::Point& point = points[static_cast<std::size_t>(i)];
+        btVector3 onBox = toBt(point.onBox);
         written[static_cast<std::size_t>(i)] = {boxPose.getBasis() * toBt(point.normal),
-                                                boxPose(toBt(point.onBox)), point.depth};
+                                                boxPose(onBox), onBox, point.depth};
     }
     ManifoldWriter(*manifold_, ownManifold_, body0, body1, *result).write(written.data(), count);
 }

@@ -27,10 +27,13 @@ bool wholeObject(const btCollisionObjectWrapper* wrapper) {
 ManifoldWriter::ManifoldWriter(btPersistentManifold& manifold, bool ownManifold,
                                const btCollisionObjectWrapper* body0,
                                const btCollisionObjectWrapper* body1, btManifoldResult& result)
-    : manifold_(manifold), result_(result), ownManifold_(ownManifold) {
+    : manifold_(manifold), body0_(body0), body1_(body1), result_(result),
+      ownManifold_(ownManifold) {}
+
+bool ManifoldWriter::direct() const {
     // A result of another kind (a query's) may do its own thing with every point.
-    direct_ = ownManifold && wholeObject(body0) && wholeObject(body1) &&
-              typeid(result) == typeid(btManifoldResult);
+    return ownManifold_ && wholeObject(body0_) && wholeObject(body1_) &&
+           typeid(result_) == typeid(btManifoldResult);
 }
 
 void ManifoldWriter::write(const NewPoint* points, int count) {
@@ -38,7 +41,7 @@ void ManifoldWriter::write(const NewPoint* points, int count) {
     if (count == 0 && manifold_.getNumContacts() == 0) {
         return;
     }
-    if (direct_) {
+    if (direct()) {
         writeDirect(points, count);
         return;
     }
@@ -54,7 +57,6 @@ void ManifoldWriter::writeDirect(const NewPoint* points, int count) {
     const btCollisionObject* a = manifold_.getBody0();
     const btCollisionObject* b = manifold_.getBody1();
     const btTransform& poseA = a->getWorldTransform();
-    const btTransform& poseB = b->getWorldTransform();
     const btScalar breaking = manifold_.getContactBreakingThreshold();
     const bool wasEmpty = manifold_.getNumContacts() == 0;
     Combined combined{};
@@ -89,7 +91,7 @@ void ManifoldWriter::writeDirect(const NewPoint* points, int count) {
             }
         }
         if (nearest < 0) {
-            btManifoldPoint fresh(localA, poseB.invXform(in.onB), in.normalOnB, in.depth);
+            btManifoldPoint fresh(localA, in.localB, in.normalOnB, in.depth);
             fresh.m_positionWorldOnA = onA;
             fresh.m_positionWorldOnB = in.onB;
             combined.applyTo(fresh);
@@ -97,7 +99,7 @@ void ManifoldWriter::writeDirect(const NewPoint* points, int count) {
             // A full cache gives up the point that adds least to the covered area.
             nearest = manifold_.addManifoldPoint(fresh);
         } else {
-            update(manifold_.getContactPoint(nearest), in, onA, localA, poseB, combined);
+            update(manifold_.getContactPoint(nearest), in, onA, localA, combined);
         }
         written[nearest] = true;
     }
@@ -108,12 +110,11 @@ void ManifoldWriter::writeDirect(const NewPoint* points, int count) {
 }
 
 void ManifoldWriter::update(btManifoldPoint& point, const NewPoint& in, const btVector3& onA,
-                            const btVector3& localA, const btTransform& poseB,
-                            const Combined& combined) {
+                            const btVector3& localA, const Combined& combined) {
     // The point found again: new geometry, while the solver's impulses (its warm start), the
     // lifetime and any user data stay, as when Bullet replaces a cached point.
     point.m_localPointA = localA;
-    point.m_localPointB = poseB.invXform(in.onB);
+    point.m_localPointB = in.localB;
     point.m_positionWorldOnA = onA;
     point.m_positionWorldOnB = in.onB;
     point.m_normalWorldOnB = in.normalOnB;

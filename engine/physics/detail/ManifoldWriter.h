@@ -18,12 +18,14 @@ namespace engine::physics::detail {
 // per-point path does the same work point by point, and refreshes the points it just wrote.
 //
 // Points are given as Bullet's algorithms report them: on the manifold's second body, with the
-// normal pointing from it towards the first and the gap along it (negative inside).
+// normal pointing from it towards the first and the gap along it (negative inside), and also
+// in that body's own frame, where the algorithms find them.
 class ManifoldWriter {
 public:
     struct NewPoint {
         btVector3 normalOnB;
         btVector3 onB;
+        btVector3 localB; // onB in the frame of the manifold's second body
         btScalar depth;
     };
     static constexpr int kMaxPoints = 4;
@@ -38,7 +40,7 @@ public:
     // are whole collision objects (not children of a compound, whose points carry child
     // indices) and nothing hooks into Bullet's per-point path. Otherwise write() hands the
     // points to the result one by one and refreshes as Bullet's algorithms do.
-    bool direct() const { return direct_; }
+    bool direct() const;
 
     // At most kMaxPoints points, each within the manifold's breaking distance.
     void write(const NewPoint* points, int count);
@@ -60,14 +62,15 @@ private:
 
     void writeDirect(const NewPoint* points, int count);
     static void update(btManifoldPoint& point, const NewPoint& in, const btVector3& onA,
-                       const btVector3& localA, const btTransform& poseB, const Combined& combined);
+                       const btVector3& localA, const Combined& combined);
     // Refreshes the points not written this step and counts one more step for every point.
     void refresh(const bool* written);
 
     btPersistentManifold& manifold_;
+    const btCollisionObjectWrapper* body0_;
+    const btCollisionObjectWrapper* body1_;
     btManifoldResult& result_;
     bool ownManifold_ = false;
-    bool direct_ = false;
 };
 
 } // namespace engine::physics::detail

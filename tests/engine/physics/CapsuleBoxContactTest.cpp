@@ -265,5 +265,36 @@ INSTANTIATE_TEST_SUITE_P(Order, CapsuleOnBox, ::testing::Bool(),
                              return order.param ? "CapsuleFirst" : "BoxFirst";
                          });
 
+// Large capsules have a wide breaking distance (0.02 x their bounding radius, 0.08 here). A
+// point made that far out would already slow the capsule in the step before its contact
+// begins, and the begin would report the slowed velocity. Capsules dropped side by side from
+// heights a fraction of a step's fall apart: one of them meets that step.
+class CapsuleFalling : public PhysicsFixture {};
+
+TEST_F(CapsuleFalling, ALargeCapsuleReportsItsFullImpactVelocityAtBegin) {
+    floor();
+    constexpr float kDrop = 2.5f; // from the capsule's underside to the floor
+    constexpr int kCapsules = 6;
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < kCapsules; ++i) {
+        // Lying along x, radius 1, 8 long; 3 apart along z. Heights step by 0.023.
+        float drop = kDrop + 0.023f * static_cast<float>(i);
+        core::SceneObject& capsule =
+            object("capsule", {0.0f, 1.0f + drop, -7.5f + 3.0f * static_cast<float>(i)});
+        capsule.addComponent<physics::Rigidbody>();
+        capsule.addComponent<physics::CapsuleCollider>(1.0f, 8.0f, 0);
+        recorders.push_back(&capsule.addComponent<Recorder>());
+    }
+    frames(45); // a 2.6 m drop takes about 0.73 s
+    for (int i = 0; i < kCapsules; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(recorders[static_cast<std::size_t>(i)]->begins.size(), 1u);
+        float drop = kDrop + 0.023f * static_cast<float>(i);
+        float impact = std::sqrt(2.0f * 9.81f * drop);
+        EXPECT_LT(recorders[static_cast<std::size_t>(i)]->begins.front().relativeVelocity.y,
+                  -0.9f * impact);
+    }
+}
+
 } // namespace
 } // namespace engine::testing
