@@ -15,6 +15,7 @@ CollisionDispatcher::CollisionDispatcher(btCollisionConfiguration* configuration
     boxCapsule_.m_swapped = true;
     registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
     registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
+    registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &capsuleCapsule_);
     registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox_);
     setNearCallback(&CollisionDispatcher::nearCallback);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/detail/BoxBoxAlgorithm.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/CapsuleCapsuleAlgorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
@@ -9,8 +10,8 @@ namespace engine::physics::detail {
 
 // Bullet's dispatcher, except that pairs with a trigger are tested even when both sides rest
 // (a static trigger must see a static or sleeping collider), pairs without a dynamic body or
-// trigger are not tested at all, capsules meet boxes through CapsuleBoxAlgorithm and boxes meet
-// boxes through BoxBoxAlgorithm.
+// trigger are not tested at all, capsules meet boxes through CapsuleBoxAlgorithm, capsules
+// through CapsuleCapsuleAlgorithm and boxes meet boxes through BoxBoxAlgorithm.
 //
 // Its near callback does the work of Bullet's default one for every tracked pair, with the pair
 // rules above checked once inline and no time-of-impact call unless the world asks for it.
@@ -34,6 +35,7 @@ private:
 
     CapsuleBoxAlgorithm::CreateFunc capsuleBox_;
     CapsuleBoxAlgorithm::CreateFunc boxCapsule_;
+    CapsuleCapsuleAlgorithm::CreateFunc capsuleCapsule_;
     BoxBoxAlgorithm::CreateFunc boxBox_;
 };
 

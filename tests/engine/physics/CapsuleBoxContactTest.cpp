@@ -268,12 +268,18 @@ INSTANTIATE_TEST_SUITE_P(Order, CapsuleOnBox, ::testing::Bool(),
 // Large capsules have a wide breaking distance (0.02 x their bounding radius, 0.08 here). A
 // point made that far out would already slow the capsule in the step before its contact
 // begins, and the begin would report the slowed velocity. Capsules dropped side by side from
-// heights a fraction of a step's fall apart: one of them meets that step.
-class CapsuleFalling : public PhysicsFixture {};
+// heights a fraction of a step's fall apart: one of them meets that step. The ground is a box
+// or a large static capsule across them.
+class CapsuleFalling : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(CapsuleFalling, ALargeCapsuleReportsItsFullImpactVelocityAtBegin) {
-    floor();
-    constexpr float kDrop = 2.5f; // from the capsule's underside to the floor
+TEST_P(CapsuleFalling, ALargeCapsuleReportsItsFullImpactVelocityAtBegin) {
+    if (GetParam()) {
+        object("ground", {0.0f, -1.0f, 0.0f})
+            .addComponent<physics::CapsuleCollider>(1.0f, 24.0f, 2);
+    } else {
+        floor("ground");
+    }
+    constexpr float kDrop = 2.5f; // from the capsule's underside to the ground
     constexpr int kCapsules = 6;
     std::vector<Recorder*> recorders;
     for (int i = 0; i < kCapsules; ++i) {
@@ -288,13 +294,19 @@ TEST_F(CapsuleFalling, ALargeCapsuleReportsItsFullImpactVelocityAtBegin) {
     frames(45); // a 2.6 m drop takes about 0.73 s
     for (int i = 0; i < kCapsules; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(recorders[static_cast<std::size_t>(i)]->begins.size(), 1u);
+        const Recorder& recorder = *recorders[static_cast<std::size_t>(i)];
+        ASSERT_GE(recorder.begins.size(), 1u);
+        EXPECT_EQ(recorder.begins.front().otherCollider->sceneObject().name(), "ground");
         float drop = kDrop + 0.023f * static_cast<float>(i);
         float impact = std::sqrt(2.0f * 9.81f * drop);
-        EXPECT_LT(recorders[static_cast<std::size_t>(i)]->begins.front().relativeVelocity.y,
-                  -0.9f * impact);
+        EXPECT_LT(recorder.begins.front().relativeVelocity.y, -0.9f * impact);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ground, CapsuleFalling, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& ground) {
+                             return ground.param ? "OnACapsule" : "OnABox";
+                         });
 
 } // namespace
 } // namespace engine::testing
