@@ -275,6 +275,37 @@ int insidePoints(const Vector3& a, const Vector3& d, float radius, const Vector3
     return 1;
 }
 
+// The face whose column (the box's slabs across the other two axes) holds the whole segment
+// while the segment lies clear beyond its plane, as for a capsule lying over the box: then every
+// point of the segment is nearest that face and the face's points follow without the nearest-
+// point search. False when there is none.
+bool clearOverFace(const Vector3& a, const Vector3& b, const Vector3& half, int& axis,
+                   float& sign) {
+    // Clear by more than the distance below which the segment counts as touching the box.
+    constexpr float kClear = 1e-4f;
+    int beyond = -1;
+    for (int k = 0; k < 3; ++k) {
+        float lowest = std::min(a[k], b[k]);
+        float highest = std::max(a[k], b[k]);
+        if (lowest >= -half[k] && highest <= half[k]) {
+            continue;
+        }
+        if (beyond >= 0) {
+            return false;
+        }
+        if (lowest > half[k] + kClear) {
+            sign = 1.0f;
+        } else if (highest < -half[k] - kClear) {
+            sign = -1.0f;
+        } else {
+            return false;
+        }
+        beyond = k;
+    }
+    axis = beyond;
+    return beyond >= 0;
+}
+
 } // namespace
 
 int CapsuleBoxContact::generate(const Vector3& a, const Vector3& b, float radius,
@@ -289,6 +320,11 @@ int CapsuleBoxContact::generate(const Vector3& a, const Vector3& b, float radius
         }
     }
     Vector3 d = b - a;
+    int faceAxis = 0;
+    float faceSign = 1.0f;
+    if (clearOverFace(a, b, halfExtents, faceAxis, faceSign)) {
+        return facePoints(a, d, radius, halfExtents, faceAxis, faceSign, maxDepth, out);
+    }
     float distance2 = 0.0f;
     float t = nearestParameter(a, d, halfExtents, distance2);
     if (distance2 > kInsideDistance2) {
