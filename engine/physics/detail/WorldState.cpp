@@ -404,8 +404,12 @@ void WorldState::placeBody(BodyRecord& body, bool teleport) {
     if (teleport || body.dynamicBody) {
         rigidBody.setInterpolationWorldTransform(pose);
     }
-    if (body.dynamicBody && rigidBody.getBroadphaseHandle() != nullptr) {
-        rigidBody.activate(true);
+    if (rigidBody.getBroadphaseHandle() != nullptr) {
+        // Queries before the next step must find the body where it is now.
+        world_.refreshBounds(rigidBody);
+        if (body.dynamicBody) {
+            rigidBody.activate(true);
+        }
     }
 }
 
