@@ -1,9 +1,12 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btTransformUtil.h>
 #include <cmath>
@@ -33,6 +36,50 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadph
 
 bool DynamicsWorld::continuous(const btRigidBody& body) const {
     return m_dispatchInfo.m_useContinuous && body.getCcdSquareMotionThreshold() != 0.0f;
+}
+
+// --- islands -------------------------------------------------------------------------------
+
+namespace {
+
+// Bullet's order of joints: by island, as its own quick sort leaves them.
+struct ByIsland {
+    static int island(const btTypedConstraint* constraint) {
+        int island = constraint->getRigidBodyA().getIslandTag();
+        return island >= 0 ? island : constraint->getRigidBodyB().getIslandTag();
+    }
+    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
+        return island(a) < island(b);
+    }
+};
+
+} // namespace
+
+void DynamicsWorld::calculateSimulationIslands() {
+    if (!m_islandManager->getSplitIslands()) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands(); // never so in our worlds
+        return;
+    }
+    islands_.build(*this, m_predictiveManifolds.size() > 0 ? &m_predictiveManifolds[0] : nullptr,
+                   m_predictiveManifolds.size(),
+                   m_constraints.size() > 0 ? &m_constraints[0] : nullptr, m_constraints.size());
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (!m_islandManager->getSplitIslands()) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        m_sortedConstraints[i] = m_constraints[i];
+    }
+    m_sortedConstraints.quickSort(ByIsland{});
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    islands_.solve(*this, *m_constraintSolver,
+                   m_sortedConstraints.size() > 0 ? &m_sortedConstraints[0] : nullptr,
+                   m_sortedConstraints.size(), solverInfo, getDebugDrawer());
+    m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
 }
 
 // --- integration -----------------------------------------------------------------------------

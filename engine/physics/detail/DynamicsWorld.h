@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/detail/Islands.h"
+
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <array>
@@ -16,8 +18,9 @@ namespace engine::physics::detail {
 // - predictive contacts are made only for bodies with continuous collision;
 // - bounds of boxes, capsules and spheres are computed directly, and the broadphase is only
 //   told about a body once it leaves the fattened bounds the broadphase keeps for it;
-// - damping factors are computed once per damping value and step length.
-// Everything else (collision, islands, solver, sleeping rules) is Bullet's.
+// - damping factors are computed once per damping value and step length;
+// - islands are built without Bullet's sorting (Islands).
+// Everything else (collision, solver, sleeping rules) is Bullet's.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
@@ -31,6 +34,8 @@ public:
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
     void integrateTransforms(btScalar timeStep) override;
     void updateActivationState(btScalar timeStep) override;
 
@@ -48,6 +53,7 @@ private:
     void moveProxy(btCollisionObject& object, const btVector3& low, const btVector3& high);
 
     btDbvtBroadphase& broadphase_;
+    Islands islands_;
     // Active dynamic bodies with continuous collision, gathered by predictUnconstraintMotion.
     std::vector<btRigidBody*> continuous_;
     std::array<DampingFactor, 4> dampingFactors_{};
