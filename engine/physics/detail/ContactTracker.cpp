@@ -127,19 +127,36 @@ void ContactTracker::fillContact(const TouchingPair& touching, Contact& contact)
 }
 
 void ContactTracker::update() {
-    // Of several manifolds of one pair, a close one first: unique() keeps it.
+    // By key and, of several manifolds of one pair, a close one first: unique() keeps it.
     std::sort(candidates_.begin(), candidates_.end(),
               [](const TouchingPair& x, const TouchingPair& y) {
-                  return x.key < y.key || (x.key == y.key && x.close && !y.close);
+                  if (x.key.a != y.key.a) {
+                      return x.key.a < y.key.a;
+                  }
+                  if (x.key.b != y.key.b) {
+                      return x.key.b < y.key.b;
+                  }
+                  if (x.key.trigger != y.key.trigger) {
+                      return y.key.trigger;
+                  }
+                  return x.close && !y.close;
               });
     auto last =
         std::unique(candidates_.begin(), candidates_.end(),
                     [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; });
     candidates_.erase(last, candidates_.end());
 
-    merged_.clear();
     begins_.clear();
     ends_.clear();
+    if (sameKeysAsTouching()) {
+        // The usual step: the same pairs touch as before; nothing begins or ends.
+        for (PairState& pair : pairs_) {
+            pair.missed = 0;
+        }
+        candidates_.clear();
+        return;
+    }
+    merged_.clear();
     std::size_t old = 0;
     std::size_t now = 0;
     while (old < pairs_.size() || now < candidates_.size()) {
@@ -170,6 +187,18 @@ void ContactTracker::update() {
     }
     pairs_.swap(merged_);
     candidates_.clear();
+}
+
+bool ContactTracker::sameKeysAsTouching() const {
+    if (candidates_.size() != pairs_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        if (!(candidates_[i].key == pairs_[i].key)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ContactTracker::PairState* ContactTracker::find(const PairKey& key) {

@@ -82,6 +82,8 @@ private:
     };
 
     PairState* find(const PairKey& key);
+    // The sorted candidates name exactly the pairs touching so far.
+    bool sameKeysAsTouching() const;
     void deliverBegin(const PairEvent& event);
     void deliverEnd(const PairState& pair, Collider& a, Collider& b);
     static void fillContact(const TouchingPair& touching, Contact& contact);
