@@ -9,7 +9,6 @@
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btTransformUtil.h>
-#include <cmath>
 
 namespace engine::physics::detail {
 
@@ -25,6 +24,17 @@ btVector3 rotatedExtent(const btMatrix3x3& basis, const btVector3& half) {
     return {absolute[0].dot(half), absolute[1].dot(half), absolute[2].dot(half)};
 }
 
+// Bullet's order of joints: by island, as its own quick sort leaves them.
+struct ByIsland {
+    static int island(const btTypedConstraint* constraint) {
+        int island = constraint->getRigidBodyA().getIslandTag();
+        return island >= 0 ? island : constraint->getRigidBodyB().getIslandTag();
+    }
+    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
+        return island(a) < island(b);
+    }
+};
+
 } // namespace
 
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
@@ -39,21 +49,6 @@ bool DynamicsWorld::continuous(const btRigidBody& body) const {
 }
 
 // --- islands -------------------------------------------------------------------------------
-
-namespace {
-
-// Bullet's order of joints: by island, as its own quick sort leaves them.
-struct ByIsland {
-    static int island(const btTypedConstraint* constraint) {
-        int island = constraint->getRigidBodyA().getIslandTag();
-        return island >= 0 ? island : constraint->getRigidBodyB().getIslandTag();
-    }
-    bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
-        return island(a) < island(b);
-    }
-};
-
-} // namespace
 
 void DynamicsWorld::calculateSimulationIslands() {
     if (!m_islandManager->getSplitIslands()) {
@@ -133,10 +128,6 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
                                             body.getAngularVelocity(), timeStep, next);
         body.proceedToTransform(next);
     }
-}
-
-void DynamicsWorld::updateActivationState(btScalar timeStep) {
-    btDiscreteDynamicsWorld::updateActivationState(timeStep);
 }
 
 void DynamicsWorld::damp(btRigidBody& body, btScalar timeStep) {

@@ -30,14 +30,13 @@ public:
     // Brings the broadphase bounds of `object` up to date with its pose now (after a move
     // outside the step), so that queries before the next step find it where it is.
     void refreshBounds(btCollisionObject& object);
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void calculateSimulationIslands() override;
-    void solveConstraints(btContactSolverInfo& solverInfo) override;
     void integrateTransforms(btScalar timeStep) override;
-    void updateActivationState(btScalar timeStep) override;
 
 private:
     struct DampingFactor {

@@ -165,5 +165,21 @@ TEST_F(Pipeline, BodiesAsleepAreLeftUntouched) {
     EXPECT_LT(body.position().y, 2.0f);
 }
 
+TEST_F(Pipeline, AKinematicBodyWakesTheSleepingBodyItPushes) {
+    physics_.setGravity({0.0f, -9.81f, 0.0f});
+    floor();
+    Rigidbody& body = box("box", {0.0f, 0.5f, 0.0f});
+    Rigidbody& pusher = box("pusher", {-1.5f, 0.5f, 0.0f});
+    pusher.setKinematic(true);
+    frames(200);
+    ASSERT_TRUE(body.isSleeping());
+    for (int i = 1; i <= 40; ++i) {
+        pusher.transform().setPosition({-1.5f + 0.02f * i, 0.5f, 0.0f});
+        frames(1);
+    }
+    EXPECT_FALSE(body.isSleeping());
+    EXPECT_GT(body.position().x, 0.2f);
+}
+
 } // namespace
 } // namespace engine::testing
