@@ -17,9 +17,11 @@ namespace engine::physics::detail {
 
 namespace {
 
+// The ids kept here are always taken from objects of type T, and a live id names the object it
+// was taken from: no dynamic_cast needed.
 template <class T>
 T* resolve(std::uint64_t packed) {
-    return dynamic_cast<T*>(core::ObjectTable::resolveCurrent(core::ObjectId::fromPacked(packed)));
+    return static_cast<T*>(core::ObjectTable::resolveCurrent(core::ObjectId::fromPacked(packed)));
 }
 
 template <class T>

@@ -126,7 +126,20 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         btTransform next;
         btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
                                             body.getAngularVelocity(), timeStep, next);
-        body.proceedToTransform(next);
+        moveTo(body, next);
+    }
+}
+
+void DynamicsWorld::moveTo(btRigidBody& body, const btTransform& pose) {
+    // Bullet's proceedToTransform for a dynamic body, except that a body whose inertia is the
+    // same about every axis (spheres, cubes) keeps its world inertia: turning changes nothing.
+    body.setInterpolationWorldTransform(pose);
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+    body.setWorldTransform(pose);
+    const btVector3& inertia = body.getInvInertiaDiagLocal();
+    if (inertia.x() != inertia.y() || inertia.y() != inertia.z()) {
+        body.updateInertiaTensor();
     }
 }
 

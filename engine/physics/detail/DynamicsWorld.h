@@ -46,6 +46,7 @@ private:
     };
 
     bool continuous(const btRigidBody& body) const;
+    static void moveTo(btRigidBody& body, const btTransform& pose);
     void damp(btRigidBody& body, btScalar timeStep);
     btScalar dampingFactor(btScalar damping, btScalar timeStep);
     static void bodyBounds(const btCollisionObject& object, btVector3& low, btVector3& high);
