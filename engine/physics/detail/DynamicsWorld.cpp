@@ -183,9 +183,11 @@ void DynamicsWorld::updateAabbs() {
 }
 
 void DynamicsWorld::refreshBounds(btCollisionObject& object) {
+    if (object.getBroadphaseHandle() == nullptr) {
+        return; // not in the world yet
+    }
     const btRigidBody* body = btRigidBody::upcast(&object);
-    if (body == nullptr || object.getBroadphaseHandle() == nullptr ||
-        (continuous(*body) && !body->isStaticOrKinematicObject())) {
+    if (body == nullptr || (continuous(*body) && !body->isStaticOrKinematicObject())) {
         // Continuous collision sweeps the bounds over the predicted motion: Bullet's update.
         updateSingleAabb(&object);
         return;
