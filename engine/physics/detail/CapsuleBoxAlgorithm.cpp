@@ -2,6 +2,7 @@
 
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
+#include "engine/physics/detail/ManifoldWriter.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -56,14 +57,13 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
         fromBt(local.getOrigin() + halfAxis), fromBt(local.getOrigin() - halfAxis),
         capsule->getRadius(), fromBt(box->getHalfExtentsWithMargin()),
         manifold_->getContactBreakingThreshold(), points);
+    std::array<ManifoldWriter::NewPoint, CapsuleBoxContact::kMaxPoints> written;
     for (int i = 0; i < count; ++i) {
         const CapsuleBoxContact::Point& point = points[static_cast<std::size_t>(i)];
-        result->addContactPoint(boxPose.getBasis() * toBt(point.normal), boxPose(toBt(point.onBox)),
-                                point.depth);
+        written[static_cast<std::size_t>(i)] = {boxPose.getBasis() * toBt(point.normal),
+                                                boxPose(toBt(point.onBox)), point.depth};
     }
-    if (ownManifold_) {
-        result->refreshContactPoints();
-    }
+    ManifoldWriter(*manifold_, ownManifold_, body0, body1, *result).write(written.data(), count);
 }
 
 btScalar CapsuleBoxAlgorithm::calculateTimeOfImpact(btCollisionObject* /*body0*/,

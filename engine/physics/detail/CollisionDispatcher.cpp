@@ -10,6 +10,7 @@ CollisionDispatcher::CollisionDispatcher(btCollisionConfiguration* configuration
     boxCapsule_.m_swapped = true;
     registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
     registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox_);
 }
 
 bool CollisionDispatcher::needsCollision(const btCollisionObject* body0,

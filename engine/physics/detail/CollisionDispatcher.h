@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/detail/BoxBoxAlgorithm.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -8,7 +9,8 @@ namespace engine::physics::detail {
 
 // Bullet's dispatcher, except that pairs with a trigger are tested even when both sides rest
 // (a static trigger must see a static or sleeping collider), pairs without a dynamic body or
-// trigger are not tested at all, and capsules meet boxes through CapsuleBoxAlgorithm.
+// trigger are not tested at all, capsules meet boxes through CapsuleBoxAlgorithm and boxes meet
+// boxes through BoxBoxAlgorithm.
 class CollisionDispatcher : public btCollisionDispatcher {
 public:
     explicit CollisionDispatcher(btCollisionConfiguration* configuration);
@@ -18,6 +20,7 @@ public:
 private:
     CapsuleBoxAlgorithm::CreateFunc capsuleBox_;
     CapsuleBoxAlgorithm::CreateFunc boxCapsule_;
+    BoxBoxAlgorithm::CreateFunc boxBox_;
 };
 
 } // namespace engine::physics::detail
