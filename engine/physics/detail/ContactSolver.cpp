@@ -6,6 +6,7 @@
 #include <LinearMath/btTransformUtil.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -77,6 +78,10 @@ inline Lanes cross(Lanes a, Lanes b) {
     return yzx(a * yzx(b) - yzx(a) * b);
 }
 
+inline Lanes negate(Lanes v) {
+    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
+}
+
 inline bool anyNonZero(Lanes v) {
     return _mm_movemask_ps(_mm_cmpneq_ps(v, _mm_setzero_ps())) != 0;
 }
@@ -130,20 +135,24 @@ struct ContactSolver::BodyState {
 };
 
 // One row: the impulse along `normal` on body A and its opposite on body B, at the point.
+// A row against a static object has no B (where the object is A in the manifold, the row is
+// set up the other way round: the same row with its normal negated), which halves its work.
 struct ContactSolver::Row {
     Lanes normal;
     Lanes torqueA; // rA x normal: how A's spin moves the point along the row
     Lanes torqueB; // rB x -normal
     Lanes turnA;   // A's angular velocity change per unit impulse
     Lanes turnB;
+    Body* a;
+    Body* b;        // null: a static object
     float rhs;      // impulse that would take the row to its target velocity
     float cfm;      // softness, as impulse per unit of accumulated impulse
     float mass;     // effective mass along the row, times the relaxation
     float impulse;  // accumulated this step
     float invMass;  // 1 / mass: turns impulse changes into velocity changes for the residual
     float friction; // friction rows: the combined friction coefficient
-    int bodyA;
-    int bodyB;
+
+    Row() {} // set up field by field: nothing to clear first
 };
 
 // A normal row deeper than the split-impulse threshold also corrects position.
@@ -157,7 +166,7 @@ struct ContactSolver::PushRow {
 struct ContactSolver::Step {
     explicit Step(const btContactSolverInfo& info)
         : dt(info.m_timeStep), invDt(1.0f / info.m_timeStep), cfm(info.m_globalCfm * invDt),
-          erp(info.m_erp2), relaxation(info.m_sor),
+          erp(info.m_erp2), relaxation(info.m_sor), invRelaxation(1.0f / info.m_sor),
           warmStart((info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0),
           warmFactor(info.m_warmstartingFactor), splitImpulse(info.m_splitImpulse != 0),
           splitThreshold(info.m_splitImpulsePenetrationThreshold),
@@ -171,6 +180,7 @@ struct ContactSolver::Step {
     float cfm;
     float erp;
     float relaxation;
+    float invRelaxation;
     bool warmStart;
     float warmFactor;
     bool splitImpulse;
@@ -183,15 +193,18 @@ struct ContactSolver::Step {
     float residualThreshold;
 };
 
-// The two sides of a manifold.
+// The two sides of a manifold as its rows see them: a static object is always side B (the
+// manifold's sides swapped, `flipped`), and rows against it have no B at all.
 struct ContactSolver::Pair {
     int a;
     int b;
     Lanes originA; // rows measure the points from the objects' origins
     Lanes originB;
-    btCollisionObject* objectA;
+    btCollisionObject* objectA; // the manifold's own order, for anisotropic friction
     btCollisionObject* objectB;
     bool anisotropic; // either side scales friction per axis
+    bool flipped;     // side A is the manifold's B
+    bool oneSided;    // side B is the fixed body
 };
 
 namespace {
@@ -209,6 +222,30 @@ void scaleFriction(const btCollisionObject* object, btVector3& direction) {
         local *= object->getAnisotropicFriction();
         direction = basis * local;
     }
+}
+
+// The implicit gyroscopic term Bullet's bodies ask for by default: one Newton step on the
+// body-space Euler equation I w' + dt w' x I w' = I w, as the change of world angular velocity
+// it makes. The same equation as Bullet's, worked on the rotation matrix instead of a
+// quaternion.
+btVector3 gyroscopicChange(const btRigidBody& body, float dt) {
+    const btVector3& omega = body.getAngularVelocity();
+    if (omega.isZero()) {
+        return {0.0f, 0.0f, 0.0f};
+    }
+    const btMatrix3x3& rotation = body.getWorldTransform().getBasis();
+    btVector3 inertia = body.getLocalInertia();
+    btVector3 w = omega * rotation;
+    btVector3 momentum = inertia * w;
+    btVector3 residual = w.cross(momentum) * dt;
+    // The residual's derivative by w is dt (skew(w) I - skew(I w)).
+    btMatrix3x3 jacobian(inertia.x(), dt * (momentum.z() - w.z() * inertia.y()),
+                         dt * (w.y() * inertia.z() - momentum.y()),
+                         dt * (w.z() * inertia.x() - momentum.z()), inertia.y(),
+                         dt * (momentum.x() - w.x() * inertia.z()),
+                         dt * (momentum.y() - w.y() * inertia.x()),
+                         dt * (w.x() * inertia.y() - momentum.x()), inertia.z());
+    return rotation * (w - jacobian.solve33(residual)) - omega;
 }
 
 } // namespace
@@ -232,6 +269,12 @@ bool ContactSolver::solve(btCollisionObject** objects, int objectCount,
     }
     Step step(info);
     clear();
+    // Rows point at their bodies: room for every body the group can meet keeps them in place.
+    auto mostBodies = static_cast<std::size_t>(objectCount + 2 * manifoldCount + 1);
+    if (bodies_.capacity() < mostBodies) {
+        bodies_.reserve(mostBodies);
+        states_.reserve(mostBodies);
+    }
     for (int i = 0; i < objectCount; ++i) {
         objects[i]->setCompanionId(-1);
     }
@@ -297,7 +340,7 @@ int ContactSolver::addBody(btRigidBody& body, const Step& step, bool gyroscopic)
             torqueImpulse += body.computeGyroscopicImpulseImplicit_World(step.dt);
         }
         if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) {
-            torqueImpulse += body.computeGyroscopicImpulseImplicit_Body(step.dt);
+            torqueImpulse += gyroscopicChange(body, step.dt);
         }
     }
 
@@ -352,28 +395,114 @@ int ContactSolver::bodyOf(btCollisionObject& object, const Step& step) {
     return fixedBody();
 }
 
+// --- rows ------------------------------------------------------------------------------------
+
+namespace {
+
+using Body = ContactSolver::Body;
+using Row = ContactSolver::Row;
+
+// The row's velocity so far: the change along it of its bodies' velocities.
+inline float rowVelocity(const Row& row) {
+    const Body& a = *row.a;
+    if (row.b == nullptr) {
+        return sum(row.normal * a.deltaLinear + row.torqueA * a.deltaAngular);
+    }
+    const Body& b = *row.b;
+    return sum(row.normal * (a.deltaLinear - b.deltaLinear) + row.torqueA * a.deltaAngular +
+               row.torqueB * b.deltaAngular);
+}
+
+// Velocity changes from an impulse along the row: A along its normal, B against it; the turns
+// carry their own signs.
+inline void applyRow(const Row& row, float impulse) {
+    Lanes magnitude = splat(impulse);
+    Body& a = *row.a;
+    a.deltaLinear += row.normal * a.linearScale * magnitude;
+    a.deltaAngular += row.turnA * magnitude;
+    if (row.b != nullptr) {
+        Body& b = *row.b;
+        b.deltaLinear -= row.normal * b.linearScale * magnitude;
+        b.deltaAngular += row.turnB * magnitude;
+    }
+}
+
+// The same two for the split-impulse push and turn velocities.
+inline float pushVelocity(const Row& row) {
+    const Body& a = *row.a;
+    if (row.b == nullptr) {
+        return sum(row.normal * a.push + row.torqueA * a.turn);
+    }
+    const Body& b = *row.b;
+    return sum(row.normal * (a.push - b.push) + row.torqueA * a.turn + row.torqueB * b.turn);
+}
+
+inline void applyPush(const Row& row, float impulse) {
+    Lanes magnitude = splat(impulse);
+    Body& a = *row.a;
+    a.push += row.normal * a.linearScale * magnitude;
+    a.turn += row.turnA * magnitude;
+    if (row.b != nullptr) {
+        Body& b = *row.b;
+        b.push -= row.normal * b.linearScale * magnitude;
+        b.turn += row.turnB * magnitude;
+    }
+}
+
+// The Jacobian half of a row along `direction` at rA, rB: the rest of the row is the caller's.
+// Returns the denominator of its effective mass (the fixed body adds nothing to it).
+float setUpJacobian(Row& row, Lanes direction, Lanes rA, Lanes rB,
+                    const ContactSolver::BodyState& a, const ContactSolver::BodyState& b,
+                    bool oneSided) {
+    row.normal = direction;
+    row.torqueA = cross(rA, direction);
+    Lanes angularA = (a.invInertia * row.torqueA) * a.angularFactor;
+    row.turnA = angularA * a.angularFactor;
+    float denominator = a.invMass + dot(direction, cross(angularA, rA));
+    if (oneSided) {
+        row.torqueB = row.turnB = _mm_setzero_ps();
+        return denominator;
+    }
+    row.torqueB = cross(direction, rB);
+    Lanes angularB = (b.invInertia * row.torqueB) * b.angularFactor;
+    row.turnB = angularB * b.angularFactor;
+    return denominator + (b.invMass + dot(direction, cross(rB, angularB)));
+}
+
+} // namespace
+
 // --- set-up ----------------------------------------------------------------------------------
 
 bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step) {
+    if (manifold.getNumContacts() == 0) {
+        return true; // its objects would only meet here: nothing to solve or write back
+    }
     auto* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
     auto* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
-    Pair pair{bodyOf(*objectA, step),
-              bodyOf(*objectB, step),
-              load(objectA->getWorldTransform().getOrigin()),
-              load(objectB->getWorldTransform().getOrigin()),
-              objectA,
-              objectB,
-              objectA->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION) ||
-                  objectB->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION)};
+    int a = bodyOf(*objectA, step);
+    int b = bodyOf(*objectB, step);
     // No response between two objects that cannot move along any axis (as Bullet decides it:
     // by the inverse mass per axis).
     auto immovable = [this](int index) {
         Lanes scale = states_[static_cast<std::size_t>(index)].linearInvMass;
         return dot(scale, scale) < SIMD_EPSILON * SIMD_EPSILON;
     };
-    if (immovable(pair.a) && immovable(pair.b)) {
+    if (immovable(a) && immovable(b)) {
         return true;
     }
+    bool flipped = a == fixed_;
+    btCollisionObject* sideA = flipped ? objectB : objectA;
+    btCollisionObject* sideB = flipped ? objectA : objectB;
+    Pair pair{flipped ? b : a,
+              flipped ? a : b,
+              load(sideA->getWorldTransform().getOrigin()),
+              load(sideB->getWorldTransform().getOrigin()),
+              objectA,
+              objectB,
+              objectA->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION) ||
+                  objectB->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION),
+              flipped,
+              flipped || b == fixed_};
     float threshold = manifold.getContactProcessingThreshold();
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         btManifoldPoint& point = manifold.getContactPoint(j);
@@ -389,30 +518,25 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
     return true;
 }
 
-namespace {
-
-// Velocity changes of both bodies from an impulse along a row: A along the row's normal, B
-// against it; the turns carry their own signs.
-inline void applyRow(const ContactSolver::Row& row, ContactSolver::Body& a, ContactSolver::Body& b,
-                     float impulse) {
-    Lanes magnitude = splat(impulse);
-    a.deltaLinear += row.normal * a.linearScale * magnitude;
-    a.deltaAngular += row.turnA * magnitude;
-    b.deltaLinear -= row.normal * b.linearScale * magnitude;
-    b.deltaAngular += row.turnB * magnitude;
+void ContactSolver::attach(Row& row, const Pair& pair) {
+    row.a = &bodies_[static_cast<std::size_t>(pair.a)];
+    row.b = pair.oneSided ? nullptr : &bodies_[static_cast<std::size_t>(pair.b)];
 }
-
-} // namespace
 
 // One manifold point: its normal row, warm started, and its friction row, in one pass.
 void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Step& step) {
     const BodyState& a = states_[static_cast<std::size_t>(pair.a)];
     const BodyState& b = states_[static_cast<std::size_t>(pair.b)];
-    Body& bodyA = bodies_[static_cast<std::size_t>(pair.a)];
-    Body& bodyB = bodies_[static_cast<std::size_t>(pair.b)];
+    // A flipped pair works the row the other way round: the same impulses.
     Lanes normal = load(point.m_normalWorldOnB);
-    Lanes rA = load(point.getPositionWorldOnA()) - pair.originA;
-    Lanes rB = load(point.getPositionWorldOnB()) - pair.originB;
+    Lanes onA = load(point.getPositionWorldOnA());
+    Lanes onB = load(point.getPositionWorldOnB());
+    if (pair.flipped) {
+        normal = negate(normal);
+        std::swap(onA, onB);
+    }
+    Lanes rA = onA - pair.originA;
+    Lanes rB = onB - pair.originB;
     // Relative velocity of the points with the step's forces, before any impulse.
     Lanes velocity = (a.movingLinear + cross(a.movingAngular, rA)) -
                      (b.movingLinear + cross(b.movingAngular, rB));
@@ -421,19 +545,9 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
     // Normal row.
     Row& contact = contacts_.emplace_back();
     points_.push_back(&point);
-    contact.bodyA = pair.a;
-    contact.bodyB = pair.b;
-    contact.normal = normal;
-    contact.torqueA = cross(rA, normal);
-    contact.torqueB = cross(normal, rB);
-    Lanes angularA = (a.invInertia * contact.torqueA) * a.angularFactor;
-    Lanes angularB = (b.invInertia * contact.torqueB) * b.angularFactor;
-    float denominator = (a.invMass + dot(normal, cross(angularA, rA))) +
-                        (b.invMass + dot(normal, cross(rB, angularB)));
-    contact.mass = step.relaxation / (denominator + step.cfm);
-    contact.invMass = 1.0f / contact.mass;
-    contact.turnA = angularA * a.angularFactor;
-    contact.turnB = angularB * b.angularFactor;
+    float denominator = setUpJacobian(contact, normal, rA, rB, a, b, pair.oneSided) + step.cfm;
+    contact.mass = step.relaxation / denominator;
+    contact.invMass = denominator * step.invRelaxation;
     contact.cfm = step.cfm * contact.mass;
     contact.friction = point.m_combinedFriction;
 
@@ -465,16 +579,20 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
             pushes_.push_back({static_cast<int>(contacts_.size()) - 1, positionImpulse, 0.0f});
         }
     }
+    attach(contact, pair);
     contact.impulse = step.warmStart ? point.m_appliedImpulse * step.warmFactor : 0.0f;
     if (contact.impulse != 0) {
-        applyRow(contact, bodyA, bodyB, contact.impulse);
+        applyRow(contact, contact.impulse);
     }
 
     // Friction row: along the sliding velocity, or any direction across the normal at rest.
+    // The point keeps the direction the manifold's way round.
     Lanes lateral = velocity - normal * splat(normalVelocity);
     float lateralSpeed2 = dot(lateral, lateral);
     if (lateralSpeed2 > SIMD_EPSILON) {
-        point.m_lateralFrictionDir1 = vector(lateral * splat(1.0f / std::sqrt(lateralSpeed2)));
+        float length = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(lateralSpeed2)));
+        Lanes unit = lateral * splat(1.0f / length);
+        point.m_lateralFrictionDir1 = vector(pair.flipped ? negate(unit) : unit);
     } else {
         btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1,
                       point.m_lateralFrictionDir2);
@@ -484,21 +602,14 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
         scaleFriction(pair.objectB, point.m_lateralFrictionDir1);
     }
     Lanes direction = load(point.m_lateralFrictionDir1);
+    if (pair.flipped) {
+        direction = negate(direction);
+    }
 
     Row& friction = frictions_.emplace_back();
-    friction.bodyA = pair.a;
-    friction.bodyB = pair.b;
-    friction.normal = direction;
-    friction.torqueA = cross(rA, direction);
-    friction.torqueB = cross(direction, rB);
-    angularA = (a.invInertia * friction.torqueA) * a.angularFactor;
-    angularB = (b.invInertia * friction.torqueB) * b.angularFactor;
-    denominator = (a.invMass + dot(direction, cross(angularA, rA))) +
-                  (b.invMass + dot(direction, cross(rB, angularB)));
+    denominator = setUpJacobian(friction, direction, rA, rB, a, b, pair.oneSided);
     friction.mass = step.relaxation / denominator;
-    friction.invMass = 1.0f / friction.mass;
-    friction.turnA = angularA * a.angularFactor;
-    friction.turnB = angularB * b.angularFactor;
+    friction.invMass = denominator * step.invRelaxation;
     friction.cfm = 0;
     friction.friction = point.m_combinedFriction;
     // Friction rows see the step's forces but not its torques.
@@ -508,69 +619,73 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
     friction.rhs = -slide * friction.mass;
     // Bullet warm starts normal rows only; friction starts from nothing every step.
     friction.impulse = 0;
+    attach(friction, pair);
 }
 
 // --- iterations ------------------------------------------------------------------------------
 
 namespace {
 
-// The row's velocity change so far along it, from both bodies' velocity changes.
-inline float rowVelocity(const ContactSolver::Row& row, Lanes linearA, Lanes angularA,
-                         Lanes linearB, Lanes angularB) {
-    return sum(row.normal * (linearA - linearB) + row.torqueA * angularA + row.torqueB * angularB);
+// One sweep over the normal rows: impulses clamped to push only. `kSoft`: rows with softness
+// (a global constraint force mixing); without, its terms are left out.
+template <bool kSoft>
+float solveContacts(Row* rows, std::size_t count) {
+    float residual = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Row& row = rows[i];
+        float delta = row.rhs - rowVelocity(row) * row.mass;
+        if constexpr (kSoft) {
+            delta -= row.impulse * row.cfm;
+        }
+        float total = row.impulse + delta;
+        if (total < 0) {
+            delta = -row.impulse;
+            total = 0;
+        }
+        row.impulse = total;
+        applyRow(row, delta);
+        float change = delta * row.invMass;
+        residual = std::max(residual, change * change);
+    }
+    return residual;
+}
+
+// One sweep over the friction rows, each bounded by its normal row's impulse so far.
+float solveFrictions(Row* rows, const Row* contacts, std::size_t count) {
+    float residual = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        float normalImpulse = contacts[i].impulse;
+        if (normalImpulse <= 0) {
+            continue;
+        }
+        Row& row = rows[i];
+        float limit = row.friction * normalImpulse;
+        float delta = row.rhs - rowVelocity(row) * row.mass;
+        float total = row.impulse + delta;
+        if (total < -limit) {
+            delta = -limit - row.impulse;
+            total = -limit;
+        } else if (total > limit) {
+            delta = limit - row.impulse;
+            total = limit;
+        }
+        row.impulse = total;
+        applyRow(row, delta);
+        float change = delta * row.invMass;
+        residual = std::max(residual, change * change);
+    }
+    return residual;
 }
 
 } // namespace
 
 void ContactSolver::solveVelocities(const Step& step) {
-    Body* bodies = bodies_.data();
-    std::size_t contactCount = contacts_.size();
+    std::size_t count = contacts_.size();
     for (int iteration = 0; iteration < step.iterations; ++iteration) {
-        float residual = 0;
-        // Every normal row first, then friction bounded by its normal row's impulse so far.
-        for (std::size_t i = 0; i < contactCount; ++i) {
-            Row& row = contacts_[i];
-            Body& a = bodies[row.bodyA];
-            Body& b = bodies[row.bodyB];
-            float delta =
-                row.rhs - row.impulse * row.cfm -
-                rowVelocity(row, a.deltaLinear, a.deltaAngular, b.deltaLinear, b.deltaAngular) *
-                    row.mass;
-            float total = row.impulse + delta;
-            if (total < 0) {
-                delta = -row.impulse;
-                total = 0;
-            }
-            row.impulse = total;
-            applyRow(row, a, b, delta);
-            float change = delta * row.invMass;
-            residual = std::max(residual, change * change);
-        }
-        for (std::size_t i = 0; i < contactCount; ++i) {
-            float normalImpulse = contacts_[i].impulse;
-            if (normalImpulse <= 0) {
-                continue;
-            }
-            Row& row = frictions_[i];
-            Body& a = bodies[row.bodyA];
-            Body& b = bodies[row.bodyB];
-            float limit = row.friction * normalImpulse;
-            float delta = row.rhs - rowVelocity(row, a.deltaLinear, a.deltaAngular, b.deltaLinear,
-                                                b.deltaAngular) *
-                                        row.mass;
-            float total = row.impulse + delta;
-            if (total < -limit) {
-                delta = -limit - row.impulse;
-                total = -limit;
-            } else if (total > limit) {
-                delta = limit - row.impulse;
-                total = limit;
-            }
-            row.impulse = total;
-            applyRow(row, a, b, delta);
-            float change = delta * row.invMass;
-            residual = std::max(residual, change * change);
-        }
+        // Every normal row first, then friction.
+        float residual = step.cfm != 0 ? solveContacts<true>(contacts_.data(), count)
+                                       : solveContacts<false>(contacts_.data(), count);
+        residual = std::max(residual, solveFrictions(frictions_.data(), contacts_.data(), count));
         iterationsUsed_ = iteration + 1;
         residual_ = residual;
         if (residual <= step.residualThreshold) {
@@ -585,26 +700,18 @@ void ContactSolver::solvePushes(const Step& step) {
     if (pushes_.empty()) {
         return;
     }
-    Body* bodies = bodies_.data();
     for (int iteration = 0; iteration < step.iterations; ++iteration) {
         float residual = 0;
         for (PushRow& push : pushes_) {
             const Row& row = contacts_[static_cast<std::size_t>(push.row)];
-            Body& a = bodies[row.bodyA];
-            Body& b = bodies[row.bodyB];
-            float delta = push.rhs - push.impulse * row.cfm -
-                          rowVelocity(row, a.push, a.turn, b.push, b.turn) * row.mass;
+            float delta = push.rhs - push.impulse * row.cfm - pushVelocity(row) * row.mass;
             float total = push.impulse + delta;
             if (total < 0) {
                 delta = -push.impulse;
                 total = 0;
             }
             push.impulse = total;
-            Lanes magnitude = splat(delta);
-            a.push += row.normal * a.linearScale * magnitude;
-            a.turn += row.turnA * magnitude;
-            b.push -= row.normal * b.linearScale * magnitude;
-            b.turn += row.turnB * magnitude;
+            applyPush(row, delta);
             float change = delta * row.invMass;
             residual = std::max(residual, change * change);
         }

@@ -53,6 +53,7 @@ private:
     int bodyOf(btCollisionObject& object, const Step& step);
     bool addManifold(btPersistentManifold& manifold, const Step& step);
     void addPoint(const Pair& pair, btManifoldPoint& point, const Step& step);
+    void attach(Row& row, const Pair& pair);
     void solveVelocities(const Step& step);
     void solvePushes(const Step& step);
     void writeBack(const Step& step);
