@@ -143,6 +143,8 @@ struct ContactSolver::Row {
     Lanes torqueB; // rB x -normal
     Lanes turnA;   // A's angular velocity change per unit impulse
     Lanes turnB;
+    Lanes moveA; // A's linear velocity change per unit impulse (B's is the opposite of moveB)
+    Lanes moveB;
     Body* a;
     Body* b;        // null: a static object
     float rhs;      // impulse that would take the row to its target velocity
@@ -418,11 +420,11 @@ inline float rowVelocity(const Row& row) {
 inline void applyRow(const Row& row, float impulse) {
     Lanes magnitude = splat(impulse);
     Body& a = *row.a;
-    a.deltaLinear += row.normal * a.linearScale * magnitude;
+    a.deltaLinear += row.moveA * magnitude;
     a.deltaAngular += row.turnA * magnitude;
     if (row.b != nullptr) {
         Body& b = *row.b;
-        b.deltaLinear -= row.normal * b.linearScale * magnitude;
+        b.deltaLinear -= row.moveB * magnitude;
         b.deltaAngular += row.turnB * magnitude;
     }
 }
@@ -440,11 +442,11 @@ inline float pushVelocity(const Row& row) {
 inline void applyPush(const Row& row, float impulse) {
     Lanes magnitude = splat(impulse);
     Body& a = *row.a;
-    a.push += row.normal * a.linearScale * magnitude;
+    a.push += row.moveA * magnitude;
     a.turn += row.turnA * magnitude;
     if (row.b != nullptr) {
         Body& b = *row.b;
-        b.push -= row.normal * b.linearScale * magnitude;
+        b.push -= row.moveB * magnitude;
         b.turn += row.turnB * magnitude;
     }
 }
@@ -520,7 +522,14 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
 
 void ContactSolver::attach(Row& row, const Pair& pair) {
     row.a = &bodies_[static_cast<std::size_t>(pair.a)];
-    row.b = pair.oneSided ? nullptr : &bodies_[static_cast<std::size_t>(pair.b)];
+    row.moveA = row.normal * row.a->linearScale;
+    if (pair.oneSided) {
+        row.b = nullptr;
+        row.moveB = _mm_setzero_ps();
+    } else {
+        row.b = &bodies_[static_cast<std::size_t>(pair.b)];
+        row.moveB = row.normal * row.b->linearScale;
+    }
 }
 
 // One manifold point: its normal row, warm started, and its friction row, in one pass.
@@ -626,6 +635,8 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
 
 namespace {
 
+// Sweeps return Bullet's residual: the largest square of a row's velocity change.
+
 // One sweep over the normal rows: impulses clamped to push only. `kSoft`: rows with softness
 // (a global constraint force mixing); without, its terms are left out.
 template <bool kSoft>
@@ -644,10 +655,9 @@ float solveContacts(Row* rows, std::size_t count) {
         }
         row.impulse = total;
         applyRow(row, delta);
-        float change = delta * row.invMass;
-        residual = std::max(residual, change * change);
+        residual = std::max(residual, std::fabs(delta * row.invMass));
     }
-    return residual;
+    return residual * residual;
 }
 
 // One sweep over the friction rows, each bounded by its normal row's impulse so far.
@@ -671,10 +681,9 @@ float solveFrictions(Row* rows, const Row* contacts, std::size_t count) {
         }
         row.impulse = total;
         applyRow(row, delta);
-        float change = delta * row.invMass;
-        residual = std::max(residual, change * change);
+        residual = std::max(residual, std::fabs(delta * row.invMass));
     }
-    return residual;
+    return residual * residual;
 }
 
 } // namespace
