@@ -104,14 +104,11 @@ Columns columnsOf(const btMatrix3x3& m) {
 
 } // namespace
 
-// What the rows touch in every iteration: the body's velocity change so far and how an impulse
-// changes it. The fixed body stands for every static object: all zero, and it stays so.
+// What the rows touch in every iteration: the body's velocity change so far. The fixed body
+// stands for every static object: all zero, and it stays so (rows against it leave it out).
 struct ContactSolver::Body {
     Lanes deltaLinear;
     Lanes deltaAngular;
-    // Linear velocity change per unit impulse along each axis. Bullet scales row impulses by
-    // the inverse mass times the linear factor, and once more by the linear factor.
-    Lanes linearScale;
     // Split-impulse velocities: they correct positions and are dropped after the step.
     Lanes push;
     Lanes turn;
@@ -130,7 +127,10 @@ struct ContactSolver::BodyState {
     Lanes movingAngular; // angularVelocity + torqueImpulse
     Lanes angularFactor;
     Lanes linearInvMass; // inverse mass times linear factor, per axis
-    Columns invInertia;  // world inverse inertia
+    // Linear velocity change per unit impulse along each axis. Bullet scales row impulses by
+    // the inverse mass times the linear factor, and once more by the linear factor.
+    Lanes linearScale;
+    Columns invInertia; // world inverse inertia
     float invMass = 0;
 };
 
@@ -361,7 +361,8 @@ int ContactSolver::addBody(btRigidBody& body, const Step& step, bool gyroscopic)
     state.invInertia = columnsOf(invInertia);
 
     Lanes zero = _mm_setzero_ps();
-    bodies_.push_back({zero, zero, state.linearInvMass * linearFactor, zero, zero});
+    state.linearScale = state.linearInvMass * linearFactor;
+    bodies_.push_back({zero, zero, zero, zero});
     body.setCompanionId(index);
     return index;
 }
@@ -377,7 +378,8 @@ int ContactSolver::fixedBody() {
         state.angularFactor = zero; // it has no inertia to scale
         state.linearInvMass = zero;
         state.invInertia = {zero, zero, zero};
-        bodies_.push_back({zero, zero, zero, zero, zero});
+        state.linearScale = zero;
+        bodies_.push_back({zero, zero, zero, zero});
     }
     return fixed_;
 }
@@ -522,13 +524,13 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
 
 void ContactSolver::attach(Row& row, const Pair& pair) {
     row.a = &bodies_[static_cast<std::size_t>(pair.a)];
-    row.moveA = row.normal * row.a->linearScale;
+    row.moveA = row.normal * states_[static_cast<std::size_t>(pair.a)].linearScale;
     if (pair.oneSided) {
         row.b = nullptr;
         row.moveB = _mm_setzero_ps();
     } else {
         row.b = &bodies_[static_cast<std::size_t>(pair.b)];
-        row.moveB = row.normal * row.b->linearScale;
+        row.moveB = row.normal * states_[static_cast<std::size_t>(pair.b)].linearScale;
     }
 }
 
