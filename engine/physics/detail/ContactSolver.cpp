@@ -132,6 +132,8 @@ struct ContactSolver::BodyState {
     Lanes linearScale;
     Columns invInertia; // world inverse inertia
     float invMass = 0;
+
+    BodyState() {} // set up field by field: nothing to clear first
 };
 
 // One row: the impulse along `normal` on body A and its opposite on body B, at the point.
