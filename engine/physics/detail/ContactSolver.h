@@ -12,10 +12,10 @@ struct btContactSolverInfo;
 namespace engine::physics::detail {
 
 // Sequential impulses for a group of bodies held by contacts alone, with the model of Bullet's
-// solver in its default mode: one normal and one friction row per manifold point, warm started
-// from the point's impulses, split-impulse position rows for deep points, and the same early
-// stop. The rows are compact four-lane records set up in one pass per point and solved inline,
-// which costs a fraction of Bullet's general constraint rows.
+// solver in its default mode: one normal row (warm started from the point's impulse) and one
+// friction row per manifold point, split-impulse position rows for deep points, and the same
+// early stop. The rows are compact four-lane records set up in one pass per point and solved
+// inline, which costs a fraction of Bullet's general constraint rows.
 class ContactSolver {
 public:
     ContactSolver();
