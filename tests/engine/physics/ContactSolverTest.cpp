@@ -1,5 +1,5 @@
 #include "PhysicsFixture.h"
-#include "engine/physics/detail/ContactScene.h"
+#include "ContactScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/physics/detail/ContactScene.h"
+#include "ContactScene.h"
 
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/ConstraintSolver.h"

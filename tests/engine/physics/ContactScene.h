@@ -10,7 +10,7 @@ namespace engine::physics::detail {
 // A bare Bullet world of boxes on a static floor (its top at y = 0), stepped through our
 // ConstraintSolver or through a plain btSequentialImpulseConstraintSolver. It lets the solver's
 // tests set contacts up by hand, read their impulses and compare the two solvers on the same
-// scene, in engine types only (the tests see no Bullet headers).
+// scene, in engine types only.
 class ContactScene {
 public:
     enum class Solver { Ours, Bullet };
