@@ -1,7 +1,5 @@
 #include "engine/physics/detail/ConstraintSolver.h"
 
-#include <algorithm>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -101,52 +99,26 @@ btScalar ConstraintSolver::solveGroupCacheFriendlySetup(
     return result;
 }
 
-btScalar ConstraintSolver::solveSingleIteration(int iteration, btCollisionObject** bodies,
-                                                int numBodies, btPersistentManifold** manifolds,
-                                                int numManifolds, btTypedConstraint** constraints,
-                                                int numConstraints, const btContactSolverInfo& info,
-                                                btIDebugDraw* debugDrawer) {
-#if defined(__SSE2__)
-    constexpr int kOtherOrders =
-        SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
-    bool contactsOnly = numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
-                        m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
-                        (info.m_solverMode & kOtherOrders) == 0;
-    if (contactsOnly) {
-        int contacts = m_tmpSolverContactConstraintPool.size();
-        int frictions = m_tmpSolverContactFrictionConstraintPool.size();
-        if (iteration >= info.m_numIterations || (contacts == 0 && frictions == 0)) {
-            return 0.0f;
-        }
-        btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
-        float residual = 0.0f;
-        // Every contact first, then friction bounded by its contact's impulse so far.
-        for (int j = 0; j < contacts; ++j) {
-            const btSolverConstraint& row =
-                m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-            float change = solveClamped<false>(solverBodies[row.m_solverBodyIdA],
-                                               solverBodies[row.m_solverBodyIdB], row);
-            residual = std::max(residual, change * change);
-        }
-        for (int j = 0; j < frictions; ++j) {
-            btSolverConstraint& row =
-                m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-            float normalImpulse =
-                m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
-            if (normalImpulse > 0.0f) {
-                row.m_lowerLimit = -(row.m_friction * normalImpulse);
-                row.m_upperLimit = row.m_friction * normalImpulse;
-                float change = solveClamped<true>(solverBodies[row.m_solverBodyIdA],
-                                                  solverBodies[row.m_solverBodyIdB], row);
-                residual = std::max(residual, change * change);
-            }
-        }
-        return residual;
+btScalar ConstraintSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                      btPersistentManifold** manifolds, int numManifolds,
+                                      btTypedConstraint** constraints, int numConstraints,
+                                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                      btDispatcher* dispatcher) {
+    if (numConstraints == 0 && contacts_.solve(bodies, numBodies, manifolds, numManifolds, info)) {
+        ++contactGroups_;
+        // What Bullet's iterations report about the group they solved.
+        m_leastSquaresResidual = contacts_.residual();
+        m_analyticsData.m_numSolverCalls++;
+        m_analyticsData.m_numIterationsUsed = contacts_.iterationsUsed();
+        m_analyticsData.m_islandId = -2;
+        m_analyticsData.m_numBodies = numBodies;
+        m_analyticsData.m_numContactManifolds = numManifolds;
+        m_analyticsData.m_remainingLeastSquaresResidual = contacts_.residual();
+        return 0.0f;
     }
-#endif
-    return btSequentialImpulseConstraintSolver::solveSingleIteration(
-        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
-        debugDrawer);
+    return btSequentialImpulseConstraintSolver::solveGroup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer,
+        dispatcher);
 }
 
 } // namespace engine::physics::detail

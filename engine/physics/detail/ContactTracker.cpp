@@ -17,9 +17,11 @@ namespace engine::physics::detail {
 
 namespace {
 
+// The ids kept here are always taken from objects of type T, and a live id names the object it
+// was taken from: no dynamic_cast needed.
 template <class T>
 T* resolve(std::uint64_t packed) {
-    return dynamic_cast<T*>(core::ObjectTable::resolveCurrent(core::ObjectId::fromPacked(packed)));
+    return static_cast<T*>(core::ObjectTable::resolveCurrent(core::ObjectId::fromPacked(packed)));
 }
 
 template <class T>
@@ -104,6 +106,7 @@ Contact mirrored(const Contact& contact) {
 
 ContactTracker::ContactTracker() {
     candidates_.reserve(256);
+    arrival_.reserve(256);
     pairs_.reserve(256);
     merged_.reserve(256);
     begins_.reserve(64);
@@ -127,19 +130,50 @@ void ContactTracker::fillContact(const TouchingPair& touching, Contact& contact)
 }
 
 void ContactTracker::update() {
-    // Of several manifolds of one pair, a close one first: unique() keeps it.
+    begins_.clear();
+    ends_.clear();
+    // A resting scene reports the same manifolds in the same order step after step: then the
+    // touching pairs are those of the last step too, and there is nothing to sort.
+    if (steady_ && sameArrivalAsLastStep()) {
+        for (PairState& pair : pairs_) {
+            pair.missed = 0;
+        }
+        candidates_.clear();
+        return;
+    }
+    arrival_.clear();
+    for (const TouchingPair& touching : candidates_) {
+        arrival_.push_back(touching.key);
+    }
+    // By key and, of several manifolds of one pair, a close one first: unique() keeps it.
     std::sort(candidates_.begin(), candidates_.end(),
               [](const TouchingPair& x, const TouchingPair& y) {
-                  return x.key < y.key || (x.key == y.key && x.close && !y.close);
+                  if (x.key.a != y.key.a) {
+                      return x.key.a < y.key.a;
+                  }
+                  if (x.key.b != y.key.b) {
+                      return x.key.b < y.key.b;
+                  }
+                  if (x.key.trigger != y.key.trigger) {
+                      return y.key.trigger;
+                  }
+                  return x.close && !y.close;
               });
     auto last =
         std::unique(candidates_.begin(), candidates_.end(),
                     [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; });
     candidates_.erase(last, candidates_.end());
 
+    steady_ = sameKeysAsTouching();
+    if (steady_) {
+        // The usual step: the same pairs touch as before; nothing begins or ends.
+        for (PairState& pair : pairs_) {
+            pair.missed = 0;
+        }
+        candidates_.clear();
+        return;
+    }
     merged_.clear();
-    begins_.clear();
-    ends_.clear();
     std::size_t old = 0;
     std::size_t now = 0;
     while (old < pairs_.size() || now < candidates_.size()) {
@@ -170,6 +204,30 @@ void ContactTracker::update() {
     }
     pairs_.swap(merged_);
     candidates_.clear();
+}
+
+bool ContactTracker::sameArrivalAsLastStep() const {
+    if (candidates_.size() != arrival_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < arrival_.size(); ++i) {
+        if (!(candidates_[i].key == arrival_[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ContactTracker::sameKeysAsTouching() const {
+    if (candidates_.size() != pairs_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        if (!(candidates_[i].key == pairs_[i].key)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ContactTracker::PairState* ContactTracker::find(const PairKey& key) {
@@ -270,6 +328,7 @@ void ContactTracker::deliverEnd(const PairState& pair, Collider& a, Collider& b)
 }
 
 void ContactTracker::colliderLeaving(Collider& collider, bool notifyListeners) {
+    steady_ = false;
     const std::uint64_t id = collider.id().packed();
     std::vector<PairState> ended;
     std::erase_if(pairs_, [&](const PairState& pair) {
@@ -292,6 +351,8 @@ void ContactTracker::colliderLeaving(Collider& collider, bool notifyListeners) {
 }
 
 void ContactTracker::clear() {
+    steady_ = false;
+    arrival_.clear();
     candidates_.clear();
     pairs_.clear();
     begins_.clear();

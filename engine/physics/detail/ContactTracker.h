@@ -82,11 +82,19 @@ private:
     };
 
     PairState* find(const PairKey& key);
+    // The candidates' keys, as they came, are those of the last step.
+    bool sameArrivalAsLastStep() const;
+    // The sorted candidates name exactly the pairs touching so far.
+    bool sameKeysAsTouching() const;
     void deliverBegin(const PairEvent& event);
     void deliverEnd(const PairState& pair, Collider& a, Collider& b);
     static void fillContact(const TouchingPair& touching, Contact& contact);
 
     std::vector<TouchingPair> candidates_;
+    // Keys of the last sorted candidates in the order they came, and whether they named
+    // exactly the touching pairs (nothing began, ended or went missing since).
+    std::vector<PairKey> arrival_;
+    bool steady_ = false;
     std::vector<PairState> pairs_; // sorted by key
     std::vector<PairState> merged_;
     std::vector<PairEvent> begins_;

@@ -45,6 +45,12 @@ bool samePose(const btTransform& a, const btTransform& b) {
     return std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) <= kPoseTolerance;
 }
 
+bool isIdentity(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    return t.getOrigin().isZero() && b[0] == btVector3(1.0f, 0.0f, 0.0f) &&
+           b[1] == btVector3(0.0f, 1.0f, 0.0f) && b[2] == btVector3(0.0f, 0.0f, 1.0f);
+}
+
 bool sameScale(const math::Vector3& a, const math::Vector3& b) {
     return std::fabs(a.x - b.x) <= kScaleTolerance && std::fabs(a.y - b.y) <= kScaleTolerance &&
            std::fabs(a.z - b.z) <= kScaleTolerance;
@@ -404,8 +410,12 @@ void WorldState::placeBody(BodyRecord& body, bool teleport) {
     if (teleport || body.dynamicBody) {
         rigidBody.setInterpolationWorldTransform(pose);
     }
-    if (body.dynamicBody && rigidBody.getBroadphaseHandle() != nullptr) {
-        rigidBody.activate(true);
+    if (rigidBody.getBroadphaseHandle() != nullptr) {
+        // Queries before the next step must find the body where it is now.
+        world_.refreshBounds(rigidBody);
+        if (body.dynamicBody) {
+            rigidBody.activate(true);
+        }
     }
 }
 
@@ -999,7 +1009,10 @@ void WorldState::writeBack() {
         bool active = body->rigidBody->isActive();
         // A body that fell asleep during the step still moved in it.
         if (body->dynamicBody && (active || body->wasActive)) {
-            btTransform pose = body->rigidBody->getWorldTransform() * body->offsetInverse;
+            const btTransform& centre = body->rigidBody->getWorldTransform();
+            // Most bodies are one collider centred on their object: nothing to undo.
+            btTransform pose =
+                isIdentity(body->offsetInverse) ? centre : centre * body->offsetInverse;
             body->owner->transform().setPositionAndRotation(fromBt(pose.getOrigin()),
                                                             fromBt(pose.getRotation()));
             written_.push_back(body.get());

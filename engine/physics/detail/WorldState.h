@@ -8,13 +8,13 @@
 #include "engine/physics/detail/CollisionFilter.h"
 #include "engine/physics/detail/ConstraintSolver.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/JointRecord.h"
 #include "engine/physics/detail/LayerMatrix.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -127,7 +127,7 @@ private:
     CollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     ConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     ContactTracker contacts_;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies_;        // parents before children

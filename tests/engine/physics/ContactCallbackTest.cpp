@@ -158,6 +158,10 @@ TEST_F(ContactCallbacks, RestingBodiesStayTouchingWhileAsleep) {
 namespace engine::testing {
 namespace {
 
+// Bullet drops the points of resting pairs now and then; the tracker must not turn that into
+// an end and a new begin. Kept awake, the jumbled pile still creeps by a few millimetres, which
+// may part a pair that only touches at an edge: such a pair ends for good. So nothing may begin
+// again once the pile has settled.
 TEST_F(ContactCallbacks, ASettledPileKeepsItsContactsWithoutFlicker) {
     floor();
     std::vector<Recorder*> logs;
@@ -169,9 +173,10 @@ TEST_F(ContactCallbacks, ASettledPileKeepsItsContactsWithoutFlicker) {
         logs.push_back(&body.sceneObject().addComponent<Recorder>());
     }
     frames(100);
-    std::size_t settled = 0;
+    std::vector<std::size_t> settled;
+    int touching = physics_.touchingPairCount();
     for (Recorder* log : logs) {
-        settled += log->log.size();
+        settled.push_back(log->log.size());
     }
     for (int i = 0; i < 150; ++i) {
         for (Rigidbody* body : bodies) {
@@ -179,11 +184,17 @@ TEST_F(ContactCallbacks, ASettledPileKeepsItsContactsWithoutFlicker) {
         }
         frames(1);
     }
-    std::size_t later = 0;
-    for (Recorder* log : logs) {
-        later += log->log.size();
+    int ended = 0;
+    for (std::size_t b = 0; b < logs.size(); ++b) {
+        const std::vector<std::string>& log = logs[b]->log;
+        for (std::size_t entry = settled[b]; entry < log.size(); ++entry) {
+            EXPECT_EQ(log[entry].rfind("end ", 0), 0u) << "box" << b << ": " << log[entry];
+            ++ended;
+        }
     }
-    EXPECT_EQ(later, settled);
+    // Both sides hear an end: at most one pair in ten parts.
+    EXPECT_LE(ended / 2, touching / 10);
+    EXPECT_EQ(physics_.touchingPairCount(), touching - ended / 2);
 }
 
 } // namespace

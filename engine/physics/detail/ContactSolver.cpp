@@ -1,0 +1,787 @@
+#include "engine/physics/detail/ContactSolver.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/ConstraintSolver/btContactSolverInfo.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btTransformUtil.h>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::physics::detail {
+
+namespace {
+
+// Solver modes whose model this solver follows: warm starting on or off. Bullet's SIMD and
+// cache-friendly flags only pick its own code paths.
+constexpr int kModelledModes = SOLVER_USE_WARMSTARTING | SOLVER_SIMD | SOLVER_CACHE_FRIENDLY;
+
+// Point flags that ask for softness, stiffness or anchors per point: left to Bullet.
+constexpr int kUnmodelledPointFlags =
+    BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP |
+    BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING | BT_CONTACT_FLAG_FRICTION_ANCHOR;
+
+} // namespace
+
+bool ContactSolver::modelsSettings(const btContactSolverInfo& info) {
+    return (info.m_solverMode & ~kModelledModes) == 0;
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Vectors are four lanes whose fourth lane is kept at zero, so that sums over all four lanes
+// are three-component sums and adding, scaling or crossing them keeps the fourth lane zero.
+// Arithmetic on them is the compilers' vector arithmetic (one SSE instruction each).
+using Lanes = __m128;
+
+inline Lanes xyzMask() {
+    return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+}
+
+// Bullet's vectors may carry anything in their unused fourth lane.
+inline Lanes load(const btVector3& v) {
+    return _mm_and_ps(_mm_loadu_ps(v.m_floats), xyzMask());
+}
+
+inline btVector3 vector(Lanes v) {
+    btVector3 result;
+    _mm_storeu_ps(result.m_floats, v);
+    return result;
+}
+
+inline Lanes splat(float s) {
+    return _mm_set1_ps(s);
+}
+
+// x + y + z, summed in that order as Bullet's dot products are.
+inline float sum(Lanes v) {
+    Lanes xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(v, v)));
+}
+
+inline float dot(Lanes a, Lanes b) {
+    return sum(a * b);
+}
+
+inline Lanes yzx(Lanes v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
+}
+
+// a x b with the same products and differences per component as btVector3::cross.
+inline Lanes cross(Lanes a, Lanes b) {
+    return yzx(a * yzx(b) - yzx(a) * b);
+}
+
+inline Lanes negate(Lanes v) {
+    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
+}
+
+inline bool anyNonZero(Lanes v) {
+    return _mm_movemask_ps(_mm_cmpneq_ps(v, _mm_setzero_ps())) != 0;
+}
+
+// A 3 x 3 matrix by its columns; m * v sums each row in the order Bullet's rows are dotted.
+struct Columns {
+    Lanes x, y, z;
+
+    Lanes operator*(Lanes v) const {
+        return x * _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0)) +
+               y * _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)) +
+               z * _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+    }
+};
+
+Columns columnsOf(const btMatrix3x3& m) {
+    btMatrix3x3 t = m.transpose();
+    return {load(t[0]), load(t[1]), load(t[2])};
+}
+
+} // namespace
+
+// What the rows touch in every iteration: the body's velocity change so far. The fixed body
+// stands for every static object: all zero, and it stays so (rows against it leave it out).
+struct ContactSolver::Body {
+    Lanes deltaLinear;
+    Lanes deltaAngular;
+    // Split-impulse velocities: they correct positions and are dropped after the step.
+    Lanes push;
+    Lanes turn;
+};
+
+// What set-up and write-back read.
+struct ContactSolver::BodyState {
+    btRigidBody* original = nullptr;
+    Lanes linearVelocity;
+    Lanes angularVelocity;
+    // Velocity changes of the step's forces and torques (gravity, gyroscopic term): rows see
+    // them, the velocities written back include them.
+    Lanes forceImpulse;
+    Lanes torqueImpulse;
+    Lanes movingLinear;  // linearVelocity + forceImpulse
+    Lanes movingAngular; // angularVelocity + torqueImpulse
+    Lanes angularFactor;
+    Lanes linearInvMass; // inverse mass times linear factor, per axis
+    // Linear velocity change per unit impulse along each axis. Bullet scales row impulses by
+    // the inverse mass times the linear factor, and once more by the linear factor.
+    Lanes linearScale;
+    Columns invInertia; // world inverse inertia
+    float invMass = 0;
+
+    BodyState() {} // set up field by field: nothing to clear first
+};
+
+// One row: the impulse along `normal` on body A and its opposite on body B, at the point.
+// A row against a static object has no B (where the object is A in the manifold, the row is
+// set up the other way round: the same row with its normal negated), which halves its work.
+struct ContactSolver::Row {
+    Lanes normal;
+    Lanes torqueA; // rA x normal: how A's spin moves the point along the row
+    Lanes torqueB; // rB x -normal
+    Lanes turnA;   // A's angular velocity change per unit impulse
+    Lanes turnB;
+    Lanes moveA; // A's linear velocity change per unit impulse (B's is the opposite of moveB)
+    Lanes moveB;
+    Body* a;
+    Body* b;        // null: a static object
+    float rhs;      // impulse that would take the row to its target velocity
+    float cfm;      // softness, as impulse per unit of accumulated impulse
+    float mass;     // effective mass along the row, times the relaxation
+    float impulse;  // accumulated this step
+    float invMass;  // 1 / mass: turns impulse changes into velocity changes for the residual
+    float friction; // friction rows: the combined friction coefficient
+
+    Row() {} // set up field by field: nothing to clear first
+};
+
+// A normal row deeper than the split-impulse threshold also corrects position.
+struct ContactSolver::PushRow {
+    int row;
+    float rhs;
+    float impulse;
+};
+
+// The group's settings, read once from btContactSolverInfo.
+struct ContactSolver::Step {
+    explicit Step(const btContactSolverInfo& info)
+        : dt(info.m_timeStep), invDt(1.0f / info.m_timeStep), cfm(info.m_globalCfm * invDt),
+          erp(info.m_erp2), relaxation(info.m_sor), invRelaxation(1.0f / info.m_sor),
+          warmStart((info.m_solverMode & SOLVER_USE_WARMSTARTING) != 0),
+          warmFactor(info.m_warmstartingFactor), splitImpulse(info.m_splitImpulse != 0),
+          splitThreshold(info.m_splitImpulsePenetrationThreshold),
+          turnErp(info.m_splitImpulseTurnErp), slop(info.m_linearSlop),
+          restitutionThreshold(info.m_restitutionVelocityThreshold),
+          maxGyroscopicForce(info.m_maxGyroscopicForce), iterations(info.m_numIterations),
+          residualThreshold(info.m_leastSquaresResidualThreshold) {}
+
+    float dt;
+    float invDt;
+    float cfm;
+    float erp;
+    float relaxation;
+    float invRelaxation;
+    bool warmStart;
+    float warmFactor;
+    bool splitImpulse;
+    float splitThreshold;
+    float turnErp;
+    float slop;
+    float restitutionThreshold;
+    float maxGyroscopicForce;
+    int iterations;
+    float residualThreshold;
+};
+
+// The two sides of a manifold as its rows see them: a static object is always side B (the
+// manifold's sides swapped, `flipped`), and rows against it have no B at all.
+struct ContactSolver::Pair {
+    int a;
+    int b;
+    Lanes originA; // rows measure the points from the objects' origins
+    Lanes originB;
+    btCollisionObject* objectA; // the manifold's own order, for anisotropic friction
+    btCollisionObject* objectB;
+    bool anisotropic; // either side scales friction per axis
+    bool flipped;     // side A is the manifold's B
+    bool oneSided;    // side B is the fixed body
+};
+
+namespace {
+
+// Bullet keeps groups of bodies up to its batch size together; these cover a busy scene before
+// anything grows.
+constexpr std::size_t kReservedBodies = 128;
+constexpr std::size_t kReservedRows = 512;
+
+// Bullet's per-object anisotropic friction: the direction scaled per axis of the object.
+void scaleFriction(const btCollisionObject* object, btVector3& direction) {
+    if (object->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION)) {
+        const btMatrix3x3& basis = object->getWorldTransform().getBasis();
+        btVector3 local = direction * basis;
+        local *= object->getAnisotropicFriction();
+        direction = basis * local;
+    }
+}
+
+// The implicit gyroscopic term Bullet's bodies ask for by default: one Newton step on the
+// body-space Euler equation I w' + dt w' x I w' = I w, as the change of world angular velocity
+// it makes. The same equation as Bullet's, worked on the rotation matrix instead of a
+// quaternion.
+btVector3 gyroscopicChange(const btRigidBody& body, float dt) {
+    const btVector3& omega = body.getAngularVelocity();
+    if (omega.isZero()) {
+        return {0.0f, 0.0f, 0.0f};
+    }
+    const btMatrix3x3& rotation = body.getWorldTransform().getBasis();
+    btVector3 inertia = body.getLocalInertia();
+    btVector3 w = omega * rotation;
+    btVector3 momentum = inertia * w;
+    btVector3 residual = w.cross(momentum) * dt;
+    // The residual's derivative by w is dt (skew(w) I - skew(I w)).
+    btMatrix3x3 jacobian(inertia.x(), dt * (momentum.z() - w.z() * inertia.y()),
+                         dt * (w.y() * inertia.z() - momentum.y()),
+                         dt * (w.z() * inertia.x() - momentum.z()), inertia.y(),
+                         dt * (momentum.x() - w.x() * inertia.z()),
+                         dt * (momentum.y() - w.y() * inertia.x()),
+                         dt * (w.x() * inertia.y() - momentum.x()), inertia.z());
+    return rotation * (w - jacobian.solve33(residual)) - omega;
+}
+
+} // namespace
+
+ContactSolver::ContactSolver() {
+    bodies_.reserve(kReservedBodies);
+    states_.reserve(kReservedBodies);
+    contacts_.reserve(kReservedRows);
+    frictions_.reserve(kReservedRows);
+    points_.reserve(kReservedRows);
+    pushes_.reserve(kReservedRows);
+}
+
+ContactSolver::~ContactSolver() = default;
+
+bool ContactSolver::solve(btCollisionObject** objects, int objectCount,
+                          btPersistentManifold** manifolds, int manifoldCount,
+                          const btContactSolverInfo& info) {
+    if (!modelsSettings(info)) {
+        return false;
+    }
+    Step step(info);
+    clear();
+    // Rows point at their bodies: room for every body the group can meet keeps them in place.
+    auto mostBodies = static_cast<std::size_t>(objectCount + 2 * manifoldCount + 1);
+    if (bodies_.capacity() < mostBodies) {
+        bodies_.reserve(mostBodies);
+        states_.reserve(mostBodies);
+    }
+    for (int i = 0; i < objectCount; ++i) {
+        objects[i]->setCompanionId(-1);
+    }
+    for (int i = 0; i < objectCount; ++i) {
+        btRigidBody* body = btRigidBody::upcast(objects[i]);
+        if (body != nullptr && (body->getInvMass() != 0 || body->isKinematicObject())) {
+            addBody(*body, step, true);
+        } else {
+            fixedBody();
+        }
+    }
+    for (int i = 0; i < manifoldCount; ++i) {
+        if (!addManifold(*manifolds[i], step)) {
+            abandon();
+            return false;
+        }
+    }
+    solveVelocities(step);
+    solvePushes(step);
+    writeBack(step);
+    return true;
+}
+
+void ContactSolver::clear() {
+    bodies_.clear();
+    states_.clear();
+    contacts_.clear();
+    frictions_.clear();
+    points_.clear();
+    pushes_.clear();
+    fixed_ = -1;
+    iterationsUsed_ = 0;
+    residual_ = 0;
+}
+
+void ContactSolver::abandon() {
+    // Companion ids are how Bullet's set-up finds converted bodies: leave none behind.
+    for (const BodyState& state : states_) {
+        if (state.original != nullptr) {
+            state.original->setCompanionId(-1);
+        }
+    }
+    clear();
+}
+
+// --- bodies ----------------------------------------------------------------------------------
+
+// A dynamic or kinematic body (a kinematic one has no inverse mass and moves at its own
+// velocity). Bodies of the group's list get the gyroscopic term in their torque impulse, as
+// their flags ask; Bullet leaves it out for bodies it meets only in a manifold.
+int ContactSolver::addBody(btRigidBody& body, const Step& step, bool gyroscopic) {
+    int index = static_cast<int>(bodies_.size());
+    float invMass = body.getInvMass();
+    const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+    btVector3 torqueImpulse = body.getTotalTorque() * invInertia * step.dt;
+    if (gyroscopic && invMass != 0) {
+        int flags = body.getFlags();
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) {
+            torqueImpulse -=
+                body.computeGyroscopicForceExplicit(step.maxGyroscopicForce) * invInertia * step.dt;
+        }
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD) {
+            torqueImpulse += body.computeGyroscopicImpulseImplicit_World(step.dt);
+        }
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) {
+            torqueImpulse += gyroscopicChange(body, step.dt);
+        }
+    }
+
+    BodyState& state = states_.emplace_back();
+    state.original = &body;
+    state.invMass = invMass;
+    state.linearVelocity = load(body.getLinearVelocity());
+    state.angularVelocity = load(body.getAngularVelocity());
+    state.forceImpulse = load(body.getTotalForce() * invMass * step.dt);
+    state.torqueImpulse = load(torqueImpulse);
+    state.movingLinear = state.linearVelocity + state.forceImpulse;
+    state.movingAngular = state.angularVelocity + state.torqueImpulse;
+    state.angularFactor = load(body.getAngularFactor());
+    Lanes linearFactor = load(body.getLinearFactor());
+    state.linearInvMass = splat(invMass) * linearFactor;
+    state.invInertia = columnsOf(invInertia);
+
+    Lanes zero = _mm_setzero_ps();
+    state.linearScale = state.linearInvMass * linearFactor;
+    bodies_.push_back({zero, zero, zero, zero});
+    body.setCompanionId(index);
+    return index;
+}
+
+int ContactSolver::fixedBody() {
+    if (fixed_ < 0) {
+        fixed_ = static_cast<int>(bodies_.size());
+        Lanes zero = _mm_setzero_ps();
+        BodyState& state = states_.emplace_back();
+        state.linearVelocity = state.angularVelocity = zero;
+        state.forceImpulse = state.torqueImpulse = zero;
+        state.movingLinear = state.movingAngular = zero;
+        state.angularFactor = zero; // it has no inertia to scale
+        state.linearInvMass = zero;
+        state.invInertia = {zero, zero, zero};
+        state.linearScale = zero;
+        bodies_.push_back({zero, zero, zero, zero});
+    }
+    return fixed_;
+}
+
+// A manifold's object: a body of the group's list, a body met only here (kinematic bodies,
+// which belong to no group), or the fixed body.
+int ContactSolver::bodyOf(btCollisionObject& object, const Step& step) {
+    int index = object.getCompanionId();
+    if (index >= 0 && index < static_cast<int>(states_.size()) &&
+        states_[static_cast<std::size_t>(index)].original == &object) {
+        return index;
+    }
+    btRigidBody* body = btRigidBody::upcast(&object);
+    if (body != nullptr && (body->getInvMass() != 0 || body->isKinematicObject())) {
+        return addBody(*body, step, false);
+    }
+    return fixedBody();
+}
+
+// --- rows ------------------------------------------------------------------------------------
+
+namespace {
+
+using Body = ContactSolver::Body;
+using Row = ContactSolver::Row;
+
+// The row's velocity so far: the change along it of its bodies' velocities.
+inline float rowVelocity(const Row& row) {
+    const Body& a = *row.a;
+    if (row.b == nullptr) {
+        return sum(row.normal * a.deltaLinear + row.torqueA * a.deltaAngular);
+    }
+    const Body& b = *row.b;
+    return sum(row.normal * (a.deltaLinear - b.deltaLinear) + row.torqueA * a.deltaAngular +
+               row.torqueB * b.deltaAngular);
+}
+
+// Velocity changes from an impulse along the row: A along its normal, B against it; the turns
+// carry their own signs.
+inline void applyRow(const Row& row, float impulse) {
+    Lanes magnitude = splat(impulse);
+    Body& a = *row.a;
+    a.deltaLinear += row.moveA * magnitude;
+    a.deltaAngular += row.turnA * magnitude;
+    if (row.b != nullptr) {
+        Body& b = *row.b;
+        b.deltaLinear -= row.moveB * magnitude;
+        b.deltaAngular += row.turnB * magnitude;
+    }
+}
+
+// The same two for the split-impulse push and turn velocities.
+inline float pushVelocity(const Row& row) {
+    const Body& a = *row.a;
+    if (row.b == nullptr) {
+        return sum(row.normal * a.push + row.torqueA * a.turn);
+    }
+    const Body& b = *row.b;
+    return sum(row.normal * (a.push - b.push) + row.torqueA * a.turn + row.torqueB * b.turn);
+}
+
+inline void applyPush(const Row& row, float impulse) {
+    Lanes magnitude = splat(impulse);
+    Body& a = *row.a;
+    a.push += row.moveA * magnitude;
+    a.turn += row.turnA * magnitude;
+    if (row.b != nullptr) {
+        Body& b = *row.b;
+        b.push -= row.moveB * magnitude;
+        b.turn += row.turnB * magnitude;
+    }
+}
+
+// The Jacobian half of a row along `direction` at rA, rB: the rest of the row is the caller's.
+// Returns the denominator of its effective mass (the fixed body adds nothing to it).
+float setUpJacobian(Row& row, Lanes direction, Lanes rA, Lanes rB,
+                    const ContactSolver::BodyState& a, const ContactSolver::BodyState& b,
+                    bool oneSided) {
+    row.normal = direction;
+    row.torqueA = cross(rA, direction);
+    Lanes angularA = (a.invInertia * row.torqueA) * a.angularFactor;
+    row.turnA = angularA * a.angularFactor;
+    float denominator = a.invMass + dot(direction, cross(angularA, rA));
+    if (oneSided) {
+        row.torqueB = row.turnB = _mm_setzero_ps();
+        return denominator;
+    }
+    row.torqueB = cross(direction, rB);
+    Lanes angularB = (b.invInertia * row.torqueB) * b.angularFactor;
+    row.turnB = angularB * b.angularFactor;
+    return denominator + (b.invMass + dot(direction, cross(rB, angularB)));
+}
+
+} // namespace
+
+// --- set-up ----------------------------------------------------------------------------------
+
+bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step) {
+    if (manifold.getNumContacts() == 0) {
+        return true; // its objects would only meet here: nothing to solve or write back
+    }
+    auto* objectA = const_cast<btCollisionObject*>(manifold.getBody0());
+    auto* objectB = const_cast<btCollisionObject*>(manifold.getBody1());
+    int a = bodyOf(*objectA, step);
+    int b = bodyOf(*objectB, step);
+    // No response between two objects that cannot move along any axis (as Bullet decides it:
+    // by the inverse mass per axis).
+    auto immovable = [this](int index) {
+        Lanes scale = states_[static_cast<std::size_t>(index)].linearInvMass;
+        return dot(scale, scale) < SIMD_EPSILON * SIMD_EPSILON;
+    };
+    if (immovable(a) && immovable(b)) {
+        return true;
+    }
+    bool flipped = a == fixed_;
+    btCollisionObject* sideA = flipped ? objectB : objectA;
+    btCollisionObject* sideB = flipped ? objectA : objectB;
+    Pair pair{flipped ? b : a,
+              flipped ? a : b,
+              load(sideA->getWorldTransform().getOrigin()),
+              load(sideB->getWorldTransform().getOrigin()),
+              objectA,
+              objectB,
+              objectA->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION) ||
+                  objectB->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION),
+              flipped,
+              flipped || b == fixed_};
+    float threshold = manifold.getContactProcessingThreshold();
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        btManifoldPoint& point = manifold.getContactPoint(j);
+        if (point.getDistance() > threshold) {
+            continue;
+        }
+        if ((point.m_contactPointFlags & kUnmodelledPointFlags) != 0 ||
+            point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) {
+            return false;
+        }
+        addPoint(pair, point, step);
+    }
+    return true;
+}
+
+void ContactSolver::attach(Row& row, const Pair& pair) {
+    row.a = &bodies_[static_cast<std::size_t>(pair.a)];
+    row.moveA = row.normal * states_[static_cast<std::size_t>(pair.a)].linearScale;
+    if (pair.oneSided) {
+        row.b = nullptr;
+        row.moveB = _mm_setzero_ps();
+    } else {
+        row.b = &bodies_[static_cast<std::size_t>(pair.b)];
+        row.moveB = row.normal * states_[static_cast<std::size_t>(pair.b)].linearScale;
+    }
+}
+
+// One manifold point: its normal row, warm started, and its friction row, in one pass.
+void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Step& step) {
+    const BodyState& a = states_[static_cast<std::size_t>(pair.a)];
+    const BodyState& b = states_[static_cast<std::size_t>(pair.b)];
+    // A flipped pair works the row the other way round: the same impulses.
+    Lanes normal = load(point.m_normalWorldOnB);
+    Lanes onA = load(point.getPositionWorldOnA());
+    Lanes onB = load(point.getPositionWorldOnB());
+    if (pair.flipped) {
+        normal = negate(normal);
+        std::swap(onA, onB);
+    }
+    Lanes rA = onA - pair.originA;
+    Lanes rB = onB - pair.originB;
+    // Relative velocity of the points with the step's forces, before any impulse.
+    Lanes velocity = (a.movingLinear + cross(a.movingAngular, rA)) -
+                     (b.movingLinear + cross(b.movingAngular, rB));
+    float normalVelocity = dot(normal, velocity);
+
+    // Normal row.
+    Row& contact = contacts_.emplace_back();
+    points_.push_back(&point);
+    float denominator = setUpJacobian(contact, normal, rA, rB, a, b, pair.oneSided) + step.cfm;
+    contact.mass = step.relaxation / denominator;
+    contact.invMass = denominator * step.invRelaxation;
+    contact.cfm = step.cfm * contact.mass;
+    contact.friction = point.m_combinedFriction;
+
+    float restitution = 0;
+    if (point.m_combinedRestitution != 0) {
+        // Bounce on the velocity the bodies came in with, without this step's forces.
+        float approach = dot(normal, (a.linearVelocity + cross(a.angularVelocity, rA)) -
+                                         (b.linearVelocity + cross(b.angularVelocity, rB)));
+        if (std::fabs(approach) >= step.restitutionThreshold) {
+            restitution = std::max(point.m_combinedRestitution * -approach, 0.0f);
+        }
+    }
+    float penetration = point.getDistance() + step.slop;
+    float velocityError = restitution - normalVelocity;
+    float positionError = 0;
+    if (penetration > 0) {
+        velocityError -= penetration * step.invDt; // a gap closes within the step at most
+    } else {
+        positionError = -penetration * step.erp * step.invDt;
+    }
+    float positionImpulse = positionError * contact.mass;
+    float velocityImpulse = velocityError * contact.mass;
+    if (!step.splitImpulse || penetration > step.splitThreshold) {
+        contact.rhs = positionImpulse + velocityImpulse;
+    } else {
+        // Deep points push apart through positions only, so that they are not thrown.
+        contact.rhs = velocityImpulse;
+        if (positionImpulse != 0) {
+            pushes_.push_back({static_cast<int>(contacts_.size()) - 1, positionImpulse, 0.0f});
+        }
+    }
+    attach(contact, pair);
+    contact.impulse = step.warmStart ? point.m_appliedImpulse * step.warmFactor : 0.0f;
+    if (contact.impulse != 0) {
+        applyRow(contact, contact.impulse);
+    }
+
+    // Friction row: along the sliding velocity, or any direction across the normal at rest.
+    // The point keeps the direction the manifold's way round.
+    Lanes lateral = velocity - normal * splat(normalVelocity);
+    float lateralSpeed2 = dot(lateral, lateral);
+    if (lateralSpeed2 > SIMD_EPSILON) {
+        float length = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(lateralSpeed2)));
+        Lanes unit = lateral * splat(1.0f / length);
+        point.m_lateralFrictionDir1 = vector(pair.flipped ? negate(unit) : unit);
+    } else {
+        btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1,
+                      point.m_lateralFrictionDir2);
+    }
+    if (pair.anisotropic) {
+        scaleFriction(pair.objectA, point.m_lateralFrictionDir1);
+        scaleFriction(pair.objectB, point.m_lateralFrictionDir1);
+    }
+    Lanes direction = load(point.m_lateralFrictionDir1);
+    if (pair.flipped) {
+        direction = negate(direction);
+    }
+
+    Row& friction = frictions_.emplace_back();
+    denominator = setUpJacobian(friction, direction, rA, rB, a, b, pair.oneSided);
+    friction.mass = step.relaxation / denominator;
+    friction.invMass = denominator * step.invRelaxation;
+    friction.cfm = 0;
+    friction.friction = point.m_combinedFriction;
+    // Friction rows see the step's forces but not its torques.
+    float slide =
+        dot(direction, a.movingLinear - b.movingLinear) +
+        (dot(friction.torqueA, a.angularVelocity) + dot(friction.torqueB, b.angularVelocity));
+    friction.rhs = -slide * friction.mass;
+    // Bullet warm starts normal rows only; friction starts from nothing every step.
+    friction.impulse = 0;
+    attach(friction, pair);
+}
+
+// --- iterations ------------------------------------------------------------------------------
+
+namespace {
+
+// Sweeps return Bullet's residual: the largest square of a row's velocity change.
+
+// One sweep over the normal rows: impulses clamped to push only. `kSoft`: rows with softness
+// (a global constraint force mixing); without, its terms are left out.
+template <bool kSoft>
+float solveContacts(Row* rows, std::size_t count) {
+    float residual = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Row& row = rows[i];
+        float delta = row.rhs - rowVelocity(row) * row.mass;
+        if constexpr (kSoft) {
+            delta -= row.impulse * row.cfm;
+        }
+        float total = row.impulse + delta;
+        if (total < 0) {
+            delta = -row.impulse;
+            total = 0;
+        }
+        row.impulse = total;
+        applyRow(row, delta);
+        residual = std::max(residual, std::fabs(delta * row.invMass));
+    }
+    return residual * residual;
+}
+
+// One sweep over the friction rows, each bounded by its normal row's impulse so far.
+float solveFrictions(Row* rows, const Row* contacts, std::size_t count) {
+    float residual = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        float normalImpulse = contacts[i].impulse;
+        if (normalImpulse <= 0) {
+            continue;
+        }
+        Row& row = rows[i];
+        float limit = row.friction * normalImpulse;
+        float delta = row.rhs - rowVelocity(row) * row.mass;
+        float total = row.impulse + delta;
+        if (total < -limit) {
+            delta = -limit - row.impulse;
+            total = -limit;
+        } else if (total > limit) {
+            delta = limit - row.impulse;
+            total = limit;
+        }
+        row.impulse = total;
+        applyRow(row, delta);
+        residual = std::max(residual, std::fabs(delta * row.invMass));
+    }
+    return residual * residual;
+}
+
+} // namespace
+
+void ContactSolver::solveVelocities(const Step& step) {
+    std::size_t count = contacts_.size();
+    for (int iteration = 0; iteration < step.iterations; ++iteration) {
+        // Every normal row first, then friction.
+        float residual = step.cfm != 0 ? solveContacts<true>(contacts_.data(), count)
+                                       : solveContacts<false>(contacts_.data(), count);
+        residual = std::max(residual, solveFrictions(frictions_.data(), contacts_.data(), count));
+        iterationsUsed_ = iteration + 1;
+        residual_ = residual;
+        if (residual <= step.residualThreshold) {
+            break;
+        }
+    }
+}
+
+// Position correction of deep points through push and turn velocities, which move the bodies
+// at write-back and are then forgotten.
+void ContactSolver::solvePushes(const Step& step) {
+    if (pushes_.empty()) {
+        return;
+    }
+    for (int iteration = 0; iteration < step.iterations; ++iteration) {
+        float residual = 0;
+        for (PushRow& push : pushes_) {
+            const Row& row = contacts_[static_cast<std::size_t>(push.row)];
+            float delta = push.rhs - push.impulse * row.cfm - pushVelocity(row) * row.mass;
+            float total = push.impulse + delta;
+            if (total < 0) {
+                delta = -push.impulse;
+                total = 0;
+            }
+            push.impulse = total;
+            applyPush(row, delta);
+            float change = delta * row.invMass;
+            residual = std::max(residual, change * change);
+        }
+        if (residual <= step.residualThreshold) {
+            break;
+        }
+    }
+}
+
+// --- write-back ------------------------------------------------------------------------------
+
+void ContactSolver::writeBack(const Step& step) {
+    if (step.warmStart) {
+        for (std::size_t i = 0; i < contacts_.size(); ++i) {
+            points_[i]->m_appliedImpulse = contacts_[i].impulse;
+            points_[i]->m_appliedImpulseLateral1 = frictions_[i].impulse;
+        }
+    }
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const BodyState& state = states_[i];
+        btRigidBody* body = state.original;
+        if (body == nullptr) {
+            continue;
+        }
+        const Body& solved = bodies_[i];
+        Lanes linear = state.linearVelocity + solved.deltaLinear;
+        Lanes angular = state.angularVelocity + solved.deltaAngular;
+        if (step.splitImpulse) {
+            btTransform pose = body->getWorldTransform();
+            if (anyNonZero(solved.push) || anyNonZero(solved.turn)) {
+                btTransformUtil::integrateTransform(body->getWorldTransform(), vector(solved.push),
+                                                    vector(solved.turn * splat(step.turnErp)),
+                                                    step.dt, pose);
+            }
+            body->setWorldTransform(pose);
+        }
+        body->setLinearVelocity(vector(linear + state.forceImpulse));
+        body->setAngularVelocity(vector(angular + state.torqueImpulse));
+        body->setCompanionId(-1);
+    }
+}
+
+#else // no SSE2: every group goes through Bullet's solver
+
+struct ContactSolver::Body {};
+struct ContactSolver::BodyState {};
+struct ContactSolver::Row {};
+struct ContactSolver::PushRow {};
+
+ContactSolver::ContactSolver() = default;
+ContactSolver::~ContactSolver() = default;
+
+bool ContactSolver::solve(btCollisionObject**, int, btPersistentManifold**, int,
+                          const btContactSolverInfo&) {
+    return false;
+}
+
+#endif
+
+} // namespace engine::physics::detail
