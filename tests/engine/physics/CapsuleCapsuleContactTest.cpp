@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace engine::testing {
@@ -58,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"Parallel", {0.3f, 0.0f, -0.405f}, 0, {0, 0, -1}, {}, false}),
     CaseName{});
 
-class CapsuleCapsuleGap : public PhysicsFixture {};
+class CapsuleCapsuleContact : public PhysicsFixture {};
 
-TEST_F(CapsuleCapsuleGap, CapsulesFurtherApartThanTheBeginDistanceDoNotTouch) {
+TEST_F(CapsuleCapsuleContact, CapsulesFurtherApartThanTheBeginDistanceDoNotTouch) {
     core::SceneObject& still = object("still", {0.0f, 0.0f, 0.0f});
     still.addComponent<physics::CapsuleCollider>(0.2f, 1.0f, 0);
     core::SceneObject& moving = object("moving", {0.0f, 0.42f, 0.0f});
@@ -70,6 +71,23 @@ TEST_F(CapsuleCapsuleGap, CapsulesFurtherApartThanTheBeginDistanceDoNotTouch) {
     frames(3);
     EXPECT_TRUE(recorder.begins.empty());
     EXPECT_EQ(physics_.touchingPairCount(), 0);
+}
+
+// Segments that cross have no line between their nearest points: the push-out goes across
+// both, here along y (either way), by both radii.
+TEST_F(CapsuleCapsuleContact, CrossingSegmentsArePushedApartAcrossBoth) {
+    core::SceneObject& still = object("still", {0.0f, 0.0f, 0.0f});
+    still.addComponent<physics::CapsuleCollider>(0.2f, 1.0f, 0);
+    core::SceneObject& moving = object("moving", {0.0f, 0.0f, 0.0f});
+    moving.addComponent<physics::Rigidbody>().setUseGravity(false);
+    moving.addComponent<physics::CapsuleCollider>(0.2f, 1.0f, 2);
+    auto& recorder = moving.addComponent<Recorder>();
+    frames(1);
+    ASSERT_EQ(recorder.begins.size(), 1u);
+    ASSERT_GE(recorder.begins.front().points().size(), 1u);
+    const physics::ContactPoint& point = recorder.begins.front().points().front();
+    EXPECT_NEAR(std::fabs(point.normal.y), 1.0f, 1e-3f);
+    EXPECT_NEAR(point.separation, -0.4f, 1e-3f);
 }
 
 } // namespace
