@@ -469,9 +469,7 @@ inline void applyPush(const Row& row, float impulse) {
     row.torqueA = cross(rA, direction);
     Lanes angularA = (a.invInertia * row.torqueA) * a.angularFactor;
     row.turnA = angularA * a.angularFactor;
-    // direction . (angularA x rA) as the same triple product angularA . (rA x direction), which
-    // is already at hand (equal up to rounding).
-    float denominator = a.invMass + dot(angularA, row.torqueA);
+    float denominator = a.invMass + dot(direction, cross(angularA, rA));
     if (oneSided) {
         row.torqueB = row.turnB = _mm_setzero_ps();
         return denominator;
@@ -479,7 +477,7 @@ inline void applyPush(const Row& row, float impulse) {
     row.torqueB = cross(direction, rB);
     Lanes angularB = (b.invInertia * row.torqueB) * b.angularFactor;
     row.turnB = angularB * b.angularFactor;
-    return denominator + (b.invMass + dot(angularB, row.torqueB));
+    return denominator + (b.invMass + dot(direction, cross(rB, angularB)));
 }
 
 } // namespace
