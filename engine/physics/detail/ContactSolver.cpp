@@ -61,8 +61,9 @@ inline Lanes splat(float s) {
 
 // x + y + z, summed in that order as Bullet's dot products are.
 inline float sum(Lanes v) {
+    // x + y lands in the low lane of v's own register, whose upper lanes still hold z.
     Lanes xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(v, v)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(xy, xy)));
 }
 
 inline float dot(Lanes a, Lanes b) {
@@ -200,8 +201,10 @@ struct ContactSolver::Step {
 // The two sides of a manifold as its rows see them: a static object is always side B (the
 // manifold's sides swapped, `flipped`), and rows against it have no B at all.
 struct ContactSolver::Pair {
-    int a;
-    int b;
+    const BodyState* a;
+    const BodyState* b;
+    Body* bodyA;
+    Body* bodyB;   // null: one-sided
     Lanes originA; // rows measure the points from the objects' origins
     Lanes originB;
     btCollisionObject* objectA; // the manifold's own order, for anisotropic friction
@@ -456,10 +459,12 @@ inline void applyPush(const Row& row, float impulse) {
 }
 
 // The Jacobian half of a row along `direction` at rA, rB: the rest of the row is the caller's.
-// Returns the denominator of its effective mass (the fixed body adds nothing to it).
-float setUpJacobian(Row& row, Lanes direction, Lanes rA, Lanes rB,
-                    const ContactSolver::BodyState& a, const ContactSolver::BodyState& b,
-                    bool oneSided) {
+// Returns the denominator of its effective mass (the fixed body adds nothing to it). Inlined
+// into its two calls per point: as a call, the point's vectors are spilled around it.
+[[gnu::always_inline]] inline float setUpJacobian(Row& row, Lanes direction, Lanes rA, Lanes rB,
+                                                  const ContactSolver::BodyState& a,
+                                                  const ContactSolver::BodyState& b,
+                                                  bool oneSided) {
     row.normal = direction;
     row.torqueA = cross(rA, direction);
     Lanes angularA = (a.invInertia * row.torqueA) * a.angularFactor;
@@ -499,8 +504,13 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
     bool flipped = a == fixed_;
     btCollisionObject* sideA = flipped ? objectB : objectA;
     btCollisionObject* sideB = flipped ? objectA : objectB;
-    Pair pair{flipped ? b : a,
-              flipped ? a : b,
+    bool oneSided = flipped || b == fixed_;
+    int first = flipped ? b : a;
+    int second = flipped ? a : b;
+    Pair pair{&states_[static_cast<std::size_t>(first)],
+              &states_[static_cast<std::size_t>(second)],
+              &bodies_[static_cast<std::size_t>(first)],
+              oneSided ? nullptr : &bodies_[static_cast<std::size_t>(second)],
               load(sideA->getWorldTransform().getOrigin()),
               load(sideB->getWorldTransform().getOrigin()),
               objectA,
@@ -508,7 +518,7 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
               objectA->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION) ||
                   objectB->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION),
               flipped,
-              flipped || b == fixed_};
+              oneSided};
     float threshold = manifold.getContactProcessingThreshold();
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         btManifoldPoint& point = manifold.getContactPoint(j);
@@ -519,27 +529,33 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
             point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) {
             return false;
         }
-        addPoint(pair, point, step);
+        if (pair.oneSided) {
+            addPoint<true>(pair, point, step);
+        } else {
+            addPoint<false>(pair, point, step);
+        }
     }
     return true;
 }
 
-void ContactSolver::attach(Row& row, const Pair& pair) {
-    row.a = &bodies_[static_cast<std::size_t>(pair.a)];
-    row.moveA = row.normal * states_[static_cast<std::size_t>(pair.a)].linearScale;
-    if (pair.oneSided) {
+void ContactSolver::attach(Row& row, const Pair& pair, bool oneSided) {
+    row.a = pair.bodyA;
+    row.moveA = row.normal * pair.a->linearScale;
+    if (oneSided) {
         row.b = nullptr;
         row.moveB = _mm_setzero_ps();
     } else {
-        row.b = &bodies_[static_cast<std::size_t>(pair.b)];
-        row.moveB = row.normal * states_[static_cast<std::size_t>(pair.b)].linearScale;
+        row.b = pair.bodyB;
+        row.moveB = row.normal * pair.b->linearScale;
     }
 }
 
 // One manifold point: its normal row, warm started, and its friction row, in one pass.
+// `kOneSided`: side B is the fixed body, whose velocities and terms are all zero and left out.
+template <bool kOneSided>
 void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Step& step) {
-    const BodyState& a = states_[static_cast<std::size_t>(pair.a)];
-    const BodyState& b = states_[static_cast<std::size_t>(pair.b)];
+    const BodyState& a = *pair.a;
+    const BodyState& b = *pair.b;
     // A flipped pair works the row the other way round: the same impulses.
     Lanes normal = load(point.m_normalWorldOnB);
     Lanes onA = load(point.getPositionWorldOnA());
@@ -551,14 +567,16 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
     Lanes rA = onA - pair.originA;
     Lanes rB = onB - pair.originB;
     // Relative velocity of the points with the step's forces, before any impulse.
-    Lanes velocity = (a.movingLinear + cross(a.movingAngular, rA)) -
-                     (b.movingLinear + cross(b.movingAngular, rB));
+    Lanes velocity = a.movingLinear + cross(a.movingAngular, rA);
+    if constexpr (!kOneSided) {
+        velocity -= b.movingLinear + cross(b.movingAngular, rB);
+    }
     float normalVelocity = dot(normal, velocity);
 
     // Normal row.
     Row& contact = contacts_.emplace_back();
     points_.push_back(&point);
-    float denominator = setUpJacobian(contact, normal, rA, rB, a, b, pair.oneSided) + step.cfm;
+    float denominator = setUpJacobian(contact, normal, rA, rB, a, b, kOneSided) + step.cfm;
     contact.mass = step.relaxation / denominator;
     contact.invMass = denominator * step.invRelaxation;
     contact.cfm = step.cfm * contact.mass;
@@ -592,7 +610,7 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
             pushes_.push_back({static_cast<int>(contacts_.size()) - 1, positionImpulse, 0.0f});
         }
     }
-    attach(contact, pair);
+    attach(contact, pair, kOneSided);
     contact.impulse = step.warmStart ? point.m_appliedImpulse * step.warmFactor : 0.0f;
     if (contact.impulse != 0) {
         applyRow(contact, contact.impulse);
@@ -620,19 +638,24 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
     }
 
     Row& friction = frictions_.emplace_back();
-    denominator = setUpJacobian(friction, direction, rA, rB, a, b, pair.oneSided);
+    denominator = setUpJacobian(friction, direction, rA, rB, a, b, kOneSided);
     friction.mass = step.relaxation / denominator;
     friction.invMass = denominator * step.invRelaxation;
     friction.cfm = 0;
     friction.friction = point.m_combinedFriction;
     // Friction rows see the step's forces but not its torques.
-    float slide =
-        dot(direction, a.movingLinear - b.movingLinear) +
-        (dot(friction.torqueA, a.angularVelocity) + dot(friction.torqueB, b.angularVelocity));
+    float slide;
+    if constexpr (kOneSided) {
+        slide = dot(direction, a.movingLinear) + dot(friction.torqueA, a.angularVelocity);
+    } else {
+        slide =
+            dot(direction, a.movingLinear - b.movingLinear) +
+            (dot(friction.torqueA, a.angularVelocity) + dot(friction.torqueB, b.angularVelocity));
+    }
     friction.rhs = -slide * friction.mass;
     // Bullet warm starts normal rows only; friction starts from nothing every step.
     friction.impulse = 0;
-    attach(friction, pair);
+    attach(friction, pair, kOneSided);
 }
 
 // --- iterations ------------------------------------------------------------------------------

@@ -52,8 +52,9 @@ private:
     int fixedBody();
     int bodyOf(btCollisionObject& object, const Step& step);
     bool addManifold(btPersistentManifold& manifold, const Step& step);
+    template <bool kOneSided>
     void addPoint(const Pair& pair, btManifoldPoint& point, const Step& step);
-    void attach(Row& row, const Pair& pair);
+    void attach(Row& row, const Pair& pair, bool oneSided);
     void solveVelocities(const Step& step);
     void solvePushes(const Step& step);
     void writeBack(const Step& step);
