@@ -11,56 +11,33 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <algorithm>
-#include <new>
 
 namespace engine::physics::detail {
-
-namespace {
-
-// New points are made only up to the distance at which solid pairs begin touching (the
-// world's contact offset); the manifold keeps them up to its breaking distance. A point further
-// out would already slow a falling box in a step that does not yet begin its contact, so the
-// begin would report the slowed velocity instead of the one it hit with.
-constexpr float kNewPointDistance = 0.01f;
-
-} // namespace
 
 BoxBoxAlgorithm::BoxBoxAlgorithm(btPersistentManifold* sharedManifold,
                                  const btCollisionAlgorithmConstructionInfo& info,
                                  const btCollisionObjectWrapper* body0,
                                  const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(sharedManifold) {
-    if (manifold_ == nullptr &&
-        m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
-        manifold_ =
-            m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-}
-
-BoxBoxAlgorithm::~BoxBoxAlgorithm() {
-    if (ownManifold_ && manifold_ != nullptr) {
-        m_dispatcher->releaseManifold(manifold_);
-    }
-}
+    : ManifoldAlgorithm(sharedManifold, info, body0, body1, body0->getCollisionObject(),
+                        body1->getCollisionObject()) {}
 
 void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                        const btCollisionObjectWrapper* body1,
                                        const btDispatcherInfo& /*info*/, btManifoldResult* result) {
-    if (manifold_ == nullptr) {
+    if (manifold() == nullptr) {
         return;
     }
     const auto* boxA = static_cast<const btBoxShape*>(body0->getCollisionShape());
     const auto* boxB = static_cast<const btBoxShape*>(body1->getCollisionShape());
-    result->setPersistentManifold(manifold_);
+    result->setPersistentManifold(manifold());
 
     const btTransform& poseA = body0->getWorldTransform();
     const btTransform& poseB = body1->getWorldTransform();
     const btVector3 halfA = halfExtentsWithMargin(*boxA);
     const btVector3 halfB = halfExtentsWithMargin(*boxB);
-    const btScalar maxDepth = std::min(manifold_->getContactBreakingThreshold(), kNewPointDistance);
+    const btScalar maxDepth = newPointDistance();
     // Nothing to write and nothing cached to refresh.
-    if (manifold_->getNumContacts() == 0 &&
+    if (manifold()->getNumContacts() == 0 &&
         spheresApart(poseA.getOrigin(), halfA.length(), poseB.getOrigin(), halfB.length(),
                      maxDepth)) {
         return;
@@ -80,30 +57,15 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
         btVector3 onB = toBt(point.onB);
         points[static_cast<std::size_t>(i)] = {normal, poseB(onB), onB, point.depth};
     }
-    ManifoldWriter(*manifold_, ownManifold_, body0, body1, *result)
+    ManifoldWriter(*manifold(), ownsManifold(), body0, body1, *result)
         .write(points.data(), contact.count);
-}
-
-btScalar BoxBoxAlgorithm::calculateTimeOfImpact(btCollisionObject* /*body0*/,
-                                                btCollisionObject* /*body1*/,
-                                                const btDispatcherInfo& /*info*/,
-                                                btManifoldResult* /*result*/) {
-    // Continuous collision runs through the world's swept-sphere pass, not the algorithms.
-    return 1.0f;
-}
-
-void BoxBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_ != nullptr && ownManifold_) {
-        manifolds.push_back(manifold_);
-    }
 }
 
 btCollisionAlgorithm*
 BoxBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                       const btCollisionObjectWrapper* body0,
                                                       const btCollisionObjectWrapper* body1) {
-    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxBoxAlgorithm));
-    return new (memory) BoxBoxAlgorithm(info.m_manifold, info, body0, body1);
+    return create<BoxBoxAlgorithm>(info, body0, body1);
 }
 
 } // namespace engine::physics::detail

@@ -12,60 +12,38 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <algorithm>
-#include <new>
 
 namespace engine::physics::detail {
-
-namespace {
-
-// New points are made only up to the distance at which solid pairs begin touching (the
-// world's contact offset); the manifold keeps them up to its breaking distance, which grows
-// with the capsule. A point further out would already slow a falling capsule in a step that
-// does not yet begin its contact, so the begin would report the slowed velocity.
-constexpr float kNewPointDistance = 0.01f;
-
-} // namespace
 
 CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(btPersistentManifold* sharedManifold,
                                          const btCollisionAlgorithmConstructionInfo& info,
                                          const btCollisionObjectWrapper* body0,
                                          const btCollisionObjectWrapper* body1, bool swapped)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(sharedManifold),
-      swapped_(swapped) {
-    const btCollisionObject* capsule = (swapped ? body1 : body0)->getCollisionObject();
-    const btCollisionObject* box = (swapped ? body0 : body1)->getCollisionObject();
     // The manifold is always (capsule, box); Bullet's result maps the points to the pair.
-    if (manifold_ == nullptr && m_dispatcher->needsCollision(capsule, box)) {
-        manifold_ = m_dispatcher->getNewManifold(capsule, box);
-        ownManifold_ = true;
-    }
-}
-
-CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
-    if (ownManifold_ && manifold_ != nullptr) {
-        m_dispatcher->releaseManifold(manifold_);
-    }
-}
+    : ManifoldAlgorithm(sharedManifold, info, body0, body1,
+                        (swapped ? body1 : body0)->getCollisionObject(),
+                        (swapped ? body0 : body1)->getCollisionObject()),
+      swapped_(swapped) {}
 
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                            const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo& /*info*/,
                                            btManifoldResult* result) {
-    if (manifold_ == nullptr) {
+    if (manifold() == nullptr) {
         return;
     }
     const btCollisionObjectWrapper* capsuleSide = swapped_ ? body1 : body0;
     const btCollisionObjectWrapper* boxSide = swapped_ ? body0 : body1;
     const auto* capsule = static_cast<const btCapsuleShape*>(capsuleSide->getCollisionShape());
     const auto* box = static_cast<const btBoxShape*>(boxSide->getCollisionShape());
-    result->setPersistentManifold(manifold_);
+    result->setPersistentManifold(manifold());
 
     const btTransform& boxPose = boxSide->getWorldTransform();
     const btTransform& capsulePose = capsuleSide->getWorldTransform();
     const btVector3 halfExtents = halfExtentsWithMargin(*box);
-    const btScalar maxDepth = std::min(manifold_->getContactBreakingThreshold(), kNewPointDistance);
+    const btScalar maxDepth = newPointDistance();
     // Nothing to write and nothing cached to refresh.
-    if (manifold_->getNumContacts() == 0 &&
+    if (manifold()->getNumContacts() == 0 &&
         spheresApart(capsulePose.getOrigin(), capsule->getHalfHeight() + capsule->getRadius(),
                      boxPose.getOrigin(), halfExtents.length(), maxDepth)) {
         return;
@@ -88,28 +66,13 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
         written[static_cast<std::size_t>(i)] = {boxPose.getBasis() * toBt(point.normal),
                                                 boxPose(onBox), onBox, point.depth};
     }
-    ManifoldWriter(*manifold_, ownManifold_, body0, body1, *result).write(written.data(), count);
-}
-
-btScalar CapsuleBoxAlgorithm::calculateTimeOfImpact(btCollisionObject* /*body0*/,
-                                                    btCollisionObject* /*body1*/,
-                                                    const btDispatcherInfo& /*info*/,
-                                                    btManifoldResult* /*result*/) {
-    // Continuous collision runs through the world's swept-sphere pass, not the algorithms.
-    return 1.0f;
-}
-
-void CapsuleBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_ != nullptr && ownManifold_) {
-        manifolds.push_back(manifold_);
-    }
+    ManifoldWriter(*manifold(), ownsManifold(), body0, body1, *result).write(written.data(), count);
 }
 
 btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
-    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
-    return new (memory) CapsuleBoxAlgorithm(info.m_manifold, info, body0, body1, m_swapped);
+    return create<CapsuleBoxAlgorithm>(info, body0, body1, m_swapped);
 }
 
 } // namespace engine::physics::detail

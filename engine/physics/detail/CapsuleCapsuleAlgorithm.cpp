@@ -9,15 +9,11 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <algorithm>
-#include <new>
 
 namespace engine::physics::detail {
 
 namespace {
 
-// As for the other pairs: new points only up to the distance at which solid pairs begin
-// touching, so that a point does not slow a body in the step before its contact begins.
-constexpr float kNewPointDistance = 0.01f;
 constexpr btScalar kTiny = 1e-12f;
 
 struct Segment {
@@ -80,39 +76,27 @@ CapsuleCapsuleAlgorithm::CapsuleCapsuleAlgorithm(btPersistentManifold* sharedMan
                                                  const btCollisionAlgorithmConstructionInfo& info,
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(info, body0, body1), manifold_(sharedManifold) {
-    if (manifold_ == nullptr &&
-        m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject())) {
-        manifold_ =
-            m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-}
-
-CapsuleCapsuleAlgorithm::~CapsuleCapsuleAlgorithm() {
-    if (ownManifold_ && manifold_ != nullptr) {
-        m_dispatcher->releaseManifold(manifold_);
-    }
-}
+    : ManifoldAlgorithm(sharedManifold, info, body0, body1, body0->getCollisionObject(),
+                        body1->getCollisionObject()) {}
 
 void CapsuleCapsuleAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                                const btCollisionObjectWrapper* body1,
                                                const btDispatcherInfo& /*info*/,
                                                btManifoldResult* result) {
-    if (manifold_ == nullptr) {
+    if (manifold() == nullptr) {
         return;
     }
     const auto* capsuleA = static_cast<const btCapsuleShape*>(body0->getCollisionShape());
     const auto* capsuleB = static_cast<const btCapsuleShape*>(body1->getCollisionShape());
-    result->setPersistentManifold(manifold_);
+    result->setPersistentManifold(manifold());
 
     const btScalar radiusA = capsuleA->getRadius();
     const btScalar radiusB = capsuleB->getRadius();
-    const btScalar maxDepth = std::min(manifold_->getContactBreakingThreshold(), kNewPointDistance);
+    const btScalar maxDepth = newPointDistance();
     const Segment a = segmentOf(*capsuleA, body0->getWorldTransform());
     const Segment b = segmentOf(*capsuleB, body1->getWorldTransform());
     // Nothing to write and nothing cached to refresh.
-    if (manifold_->getNumContacts() == 0 &&
+    if (manifold()->getNumContacts() == 0 &&
         spheresApart(a.centre, capsuleA->getHalfHeight() + radiusA, b.centre,
                      capsuleB->getHalfHeight() + radiusB, maxDepth)) {
         return;
@@ -137,28 +121,13 @@ void CapsuleCapsuleAlgorithm::processCollision(const btCollisionObjectWrapper* b
         point.depth = depth;
         count = 1;
     }
-    ManifoldWriter(*manifold_, ownManifold_, body0, body1, *result).write(&point, count);
-}
-
-btScalar CapsuleCapsuleAlgorithm::calculateTimeOfImpact(btCollisionObject* /*body0*/,
-                                                        btCollisionObject* /*body1*/,
-                                                        const btDispatcherInfo& /*info*/,
-                                                        btManifoldResult* /*result*/) {
-    // Continuous collision runs through the world's swept-sphere pass, not the algorithms.
-    return 1.0f;
-}
-
-void CapsuleCapsuleAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_ != nullptr && ownManifold_) {
-        manifolds.push_back(manifold_);
-    }
+    ManifoldWriter(*manifold(), ownsManifold(), body0, body1, *result).write(&point, count);
 }
 
 btCollisionAlgorithm* CapsuleCapsuleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
-    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleCapsuleAlgorithm));
-    return new (memory) CapsuleCapsuleAlgorithm(info.m_manifold, info, body0, body1);
+    return create<CapsuleCapsuleAlgorithm>(info, body0, body1);
 }
 
 } // namespace engine::physics::detail
