@@ -26,12 +26,8 @@ btVector3 rotatedExtent(const btMatrix3x3& basis, const btVector3& half) {
 
 // Bullet's order of joints: by island, as its own quick sort leaves them.
 struct ByIsland {
-    static int island(const btTypedConstraint* constraint) {
-        int island = constraint->getRigidBodyA().getIslandTag();
-        return island >= 0 ? island : constraint->getRigidBodyB().getIslandTag();
-    }
     bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const {
-        return island(a) < island(b);
+        return Islands::islandOf(*a) < Islands::islandOf(*b);
     }
 };
 

@@ -13,14 +13,9 @@ namespace engine::physics::detail {
 
 namespace {
 
-int islandOf(const btPersistentManifold& manifold) {
+int manifoldIsland(const btPersistentManifold& manifold) {
     int island = manifold.getBody0()->getIslandTag();
     return island >= 0 ? island : manifold.getBody1()->getIslandTag();
-}
-
-int islandOf(const btTypedConstraint& constraint) {
-    int island = constraint.getRigidBodyA().getIslandTag();
-    return island >= 0 ? island : constraint.getRigidBodyB().getIslandTag();
 }
 
 template <class T>
@@ -29,6 +24,11 @@ T** dataOrNull(std::vector<T*>& list) {
 }
 
 } // namespace
+
+int Islands::islandOf(const btTypedConstraint& constraint) {
+    int island = constraint.getRigidBodyA().getIslandTag();
+    return island >= 0 ? island : constraint.getRigidBodyB().getIslandTag();
+}
 
 Islands::Islands() {
     for (auto* list : {&bodies_, &islandBodies_, &batchBodies_}) {
@@ -220,7 +220,7 @@ void Islands::collectManifolds(btCollisionWorld& world) {
     // Manifolds by island, in dispatcher order within each (Bullet sorts them instead).
     manifoldStart_.assign(islandRoot_.size() + 1, 0);
     for (btPersistentManifold* manifold : manifolds_) {
-        if (int root = islandOf(*manifold); root >= 0) {
+        if (int root = manifoldIsland(*manifold); root >= 0) {
             ++manifoldStart_[static_cast<std::size_t>(
                                  islandOfRoot_[static_cast<std::size_t>(root)]) +
                              1];
@@ -232,7 +232,7 @@ void Islands::collectManifolds(btCollisionWorld& world) {
     fill_.assign(manifoldStart_.begin(), manifoldStart_.end() - 1);
     islandManifolds_.resize(static_cast<std::size_t>(manifoldStart_.back()));
     for (btPersistentManifold* manifold : manifolds_) {
-        if (int root = islandOf(*manifold); root >= 0) {
+        if (int root = manifoldIsland(*manifold); root >= 0) {
             int island = islandOfRoot_[static_cast<std::size_t>(root)];
             islandManifolds_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(island)]++)] =
                 manifold;

@@ -21,6 +21,9 @@ class Islands {
 public:
     Islands();
 
+    // The island of a joint: its first body's, or the second's when the first is static.
+    static int islandOf(const btTypedConstraint& constraint);
+
     // Joins the islands and tags each object with its island (static and kinematic: -1).
     void build(btCollisionWorld& world, btPersistentManifold* const* predictive,
                int predictiveCount, btTypedConstraint* const* constraints, int constraintCount);
