@@ -61,11 +61,4 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
         .write(points.data(), contact.count);
 }
 
-btCollisionAlgorithm*
-BoxBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                      const btCollisionObjectWrapper* body0,
-                                                      const btCollisionObjectWrapper* body1) {
-    return create<BoxBoxAlgorithm>(info, body0, body1);
-}
-
 } // namespace engine::physics::detail

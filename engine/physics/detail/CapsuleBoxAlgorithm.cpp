@@ -69,10 +69,4 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     ManifoldWriter(*manifold(), ownsManifold(), body0, body1, *result).write(written.data(), count);
 }
 
-btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-    return create<CapsuleBoxAlgorithm>(info, body0, body1, m_swapped);
-}
-
 } // namespace engine::physics::detail

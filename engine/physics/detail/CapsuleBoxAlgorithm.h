@@ -19,14 +19,6 @@ public:
                           const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                           btManifoldResult* result) override;
 
-    // Register one for (capsule, box) and a swapped one for (box, capsule).
-    struct CreateFunc : public btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm*
-        CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                 const btCollisionObjectWrapper* body0,
-                                 const btCollisionObjectWrapper* body1) override;
-    };
-
 private:
     bool swapped_ = false;
 };

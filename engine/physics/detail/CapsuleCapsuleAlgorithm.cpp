@@ -124,10 +124,4 @@ void CapsuleCapsuleAlgorithm::processCollision(const btCollisionObjectWrapper* b
     ManifoldWriter(*manifold(), ownsManifold(), body0, body1, *result).write(&point, count);
 }
 
-btCollisionAlgorithm* CapsuleCapsuleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-    return create<CapsuleCapsuleAlgorithm>(info, body0, body1);
-}
-
 } // namespace engine::physics::detail

@@ -17,13 +17,6 @@ public:
     void processCollision(const btCollisionObjectWrapper* body0,
                           const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                           btManifoldResult* result) override;
-
-    struct CreateFunc : public btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm*
-        CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                 const btCollisionObjectWrapper* body0,
-                                 const btCollisionObjectWrapper* body1) override;
-    };
 };
 
 } // namespace engine::physics::detail

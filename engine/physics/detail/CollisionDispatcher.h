@@ -33,10 +33,11 @@ public:
 private:
     bool pairNeedsTest(const btCollisionObject* body0, const btCollisionObject* body1);
 
-    CapsuleBoxAlgorithm::CreateFunc capsuleBox_;
-    CapsuleBoxAlgorithm::CreateFunc boxCapsule_;
-    CapsuleCapsuleAlgorithm::CreateFunc capsuleCapsule_;
-    BoxBoxAlgorithm::CreateFunc boxBox_;
+    // Capsule-box is registered both ways round; the box-first one is swapped.
+    AlgorithmCreateFunc<CapsuleBoxAlgorithm> capsuleBox_;
+    AlgorithmCreateFunc<CapsuleBoxAlgorithm> boxCapsule_;
+    AlgorithmCreateFunc<CapsuleCapsuleAlgorithm> capsuleCapsule_;
+    AlgorithmCreateFunc<BoxBoxAlgorithm> boxBox_;
 };
 
 } // namespace engine::physics::detail

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <new>
+#include <type_traits>
 
 class btPersistentManifold;
 
@@ -22,15 +23,6 @@ public:
     btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1,
                                    const btDispatcherInfo& info, btManifoldResult* result) override;
     void getAllContactManifolds(btManifoldArray& manifolds) override;
-
-    // Makes an `Algorithm` in the dispatcher's pool for Bullet's create functions.
-    template <class Algorithm, class... Extra>
-    static btCollisionAlgorithm* create(btCollisionAlgorithmConstructionInfo& info,
-                                        const btCollisionObjectWrapper* body0,
-                                        const btCollisionObjectWrapper* body1, Extra... extra) {
-        void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
-        return new (memory) Algorithm(info.m_manifold, info, body0, body1, extra...);
-    }
 
 protected:
     // A manifold of its own is made for (`first`, `second`), the order its points are kept in.
@@ -51,6 +43,26 @@ protected:
 private:
     btPersistentManifold* manifold_ = nullptr;
     bool ownManifold_ = false;
+};
+
+// Bullet's create function for one of our algorithms, made in the dispatcher's pool. An
+// algorithm whose constructor takes a `swapped` flag hears the registration's `m_swapped` (the
+// pair comes in the other order).
+template <class Algorithm>
+struct AlgorithmCreateFunc : public btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+        void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
+        if constexpr (std::is_constructible_v<Algorithm, btPersistentManifold*,
+                                              const btCollisionAlgorithmConstructionInfo&,
+                                              const btCollisionObjectWrapper*,
+                                              const btCollisionObjectWrapper*, bool>) {
+            return new (memory) Algorithm(info.m_manifold, info, body0, body1, m_swapped);
+        } else {
+            return new (memory) Algorithm(info.m_manifold, info, body0, body1);
+        }
+    }
 };
 
 } // namespace engine::physics::detail
