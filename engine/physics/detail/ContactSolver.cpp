@@ -212,6 +212,9 @@ struct ContactSolver::Pair {
     bool anisotropic; // either side scales friction per axis
     bool flipped;     // side A is the manifold's B
     bool oneSided;    // side B is the fixed body
+    int first;        // the sides' body indices, for the schedule (B: none when one-sided)
+    int second;
+    btPersistentManifold* manifold;
 };
 
 namespace {
@@ -264,6 +267,7 @@ ContactSolver::ContactSolver() {
     frictions_.reserve(kReservedRows);
     points_.reserve(kReservedRows);
     pushes_.reserve(kReservedRows);
+    pairs_.reserve(kReservedRows);
 }
 
 ContactSolver::~ContactSolver() = default;
@@ -282,6 +286,7 @@ bool ContactSolver::solve(btCollisionObject** objects, int objectCount,
         bodies_.reserve(mostBodies);
         states_.reserve(mostBodies);
     }
+    schedule_.begin();
     for (int i = 0; i < objectCount; ++i) {
         objects[i]->setCompanionId(-1);
     }
@@ -299,6 +304,8 @@ bool ContactSolver::solve(btCollisionObject** objects, int objectCount,
             return false;
         }
     }
+    schedule_.finish(bodies_.size());
+    setUpRows(step);
     solveVelocities(step);
     solvePushes(step);
     writeBack(step);
@@ -312,6 +319,7 @@ void ContactSolver::clear() {
     frictions_.clear();
     points_.clear();
     pushes_.clear();
+    pairs_.clear();
     fixed_ = -1;
     iterationsUsed_ = 0;
     residual_ = 0;
@@ -411,25 +419,29 @@ namespace {
 using Body = ContactSolver::Body;
 using Row = ContactSolver::Row;
 
-// The row's velocity so far: the change along it of its bodies' velocities.
+// The row's velocity so far: the change along it of its bodies' velocities. `kTwoSided`: the
+// row has a B (a row against a static object leaves it out).
+template <bool kTwoSided>
 inline float rowVelocity(const Row& row) {
     const Body& a = *row.a;
-    if (row.b == nullptr) {
+    if constexpr (!kTwoSided) {
         return sum(row.normal * a.deltaLinear + row.torqueA * a.deltaAngular);
+    } else {
+        const Body& b = *row.b;
+        return sum(row.normal * (a.deltaLinear - b.deltaLinear) + row.torqueA * a.deltaAngular +
+                   row.torqueB * b.deltaAngular);
     }
-    const Body& b = *row.b;
-    return sum(row.normal * (a.deltaLinear - b.deltaLinear) + row.torqueA * a.deltaAngular +
-               row.torqueB * b.deltaAngular);
 }
 
 // Velocity changes from an impulse along the row: A along its normal, B against it; the turns
 // carry their own signs.
+template <bool kTwoSided>
 inline void applyRow(const Row& row, float impulse) {
     Lanes magnitude = splat(impulse);
     Body& a = *row.a;
     a.deltaLinear += row.moveA * magnitude;
     a.deltaAngular += row.turnA * magnitude;
-    if (row.b != nullptr) {
+    if constexpr (kTwoSided) {
         Body& b = *row.b;
         b.deltaLinear -= row.moveB * magnitude;
         b.deltaAngular += row.turnB * magnitude;
@@ -484,6 +496,15 @@ inline void applyPush(const Row& row, float impulse) {
 
 // --- set-up ----------------------------------------------------------------------------------
 
+namespace {
+
+// Points further apart than the manifold's processing threshold get no rows.
+bool solved(const btPersistentManifold& manifold, const btManifoldPoint& point) {
+    return point.getDistance() <= manifold.getContactProcessingThreshold();
+}
+
+} // namespace
+
 bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step) {
     if (manifold.getNumContacts() == 0) {
         return true; // its objects would only meet here: nothing to solve or write back
@@ -518,24 +539,47 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
               objectA->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION) ||
                   objectB->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION),
               flipped,
-              oneSided};
-    float threshold = manifold.getContactProcessingThreshold();
+              oneSided,
+              first,
+              oneSided ? RowSchedule::kNoBody : second,
+              &manifold};
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
-        btManifoldPoint& point = manifold.getContactPoint(j);
-        if (point.getDistance() > threshold) {
+        const btManifoldPoint& point = manifold.getContactPoint(j);
+        if (!solved(manifold, point)) {
             continue;
         }
         if ((point.m_contactPointFlags & kUnmodelledPointFlags) != 0 ||
             point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) {
             return false;
         }
-        if (pair.oneSided) {
-            addPoint<true>(pair, point, step);
-        } else {
-            addPoint<false>(pair, point, step);
+        schedule_.add(pair.first, pair.second);
+    }
+    pairs_.push_back(pair);
+    return true;
+}
+
+// Rows are set up in the manifolds' order (which is the order warm starting applies their
+// impulses in), each into its place in the sweep order.
+void ContactSolver::setUpRows(const Step& step) {
+    std::size_t count = schedule_.positions().size();
+    contacts_.resize(count);
+    frictions_.resize(count);
+    points_.resize(count);
+    const int* position = schedule_.positions().data();
+    for (const Pair& pair : pairs_) {
+        btPersistentManifold& manifold = *pair.manifold;
+        for (int j = 0; j < manifold.getNumContacts(); ++j) {
+            btManifoldPoint& point = manifold.getContactPoint(j);
+            if (!solved(manifold, point)) {
+                continue;
+            }
+            if (pair.oneSided) {
+                addPoint<true>(pair, point, step, *position++);
+            } else {
+                addPoint<false>(pair, point, step, *position++);
+            }
         }
     }
-    return true;
 }
 
 void ContactSolver::attach(Row& row, const Pair& pair, bool oneSided) {
@@ -553,7 +597,8 @@ void ContactSolver::attach(Row& row, const Pair& pair, bool oneSided) {
 // One manifold point: its normal row, warm started, and its friction row, in one pass.
 // `kOneSided`: side B is the fixed body, whose velocities and terms are all zero and left out.
 template <bool kOneSided>
-void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Step& step) {
+void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Step& step,
+                             int position) {
     const BodyState& a = *pair.a;
     const BodyState& b = *pair.b;
     // A flipped pair works the row the other way round: the same impulses.
@@ -574,8 +619,8 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
     float normalVelocity = dot(normal, velocity);
 
     // Normal row.
-    Row& contact = contacts_.emplace_back();
-    points_.push_back(&point);
+    Row& contact = contacts_[static_cast<std::size_t>(position)];
+    points_[static_cast<std::size_t>(position)] = &point;
     float denominator = setUpJacobian(contact, normal, rA, rB, a, b, kOneSided) + step.cfm;
     contact.mass = step.relaxation / denominator;
     contact.invMass = denominator * step.invRelaxation;
@@ -607,13 +652,13 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
         // Deep points push apart through positions only, so that they are not thrown.
         contact.rhs = velocityImpulse;
         if (positionImpulse != 0) {
-            pushes_.push_back({static_cast<int>(contacts_.size()) - 1, positionImpulse, 0.0f});
+            pushes_.push_back({position, positionImpulse, 0.0f});
         }
     }
     attach(contact, pair, kOneSided);
     contact.impulse = step.warmStart ? point.m_appliedImpulse * step.warmFactor : 0.0f;
     if (contact.impulse != 0) {
-        applyRow(contact, contact.impulse);
+        applyRow<!kOneSided>(contact, contact.impulse);
     }
 
     // Friction row: along the sliding velocity, or any direction across the normal at rest.
@@ -637,7 +682,7 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
         direction = negate(direction);
     }
 
-    Row& friction = frictions_.emplace_back();
+    Row& friction = frictions_[static_cast<std::size_t>(position)];
     denominator = setUpJacobian(friction, direction, rA, rB, a, b, kOneSided);
     friction.mass = step.relaxation / denominator;
     friction.invMass = denominator * step.invRelaxation;
@@ -662,16 +707,19 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
 
 namespace {
 
-// Sweeps return Bullet's residual: the largest square of a row's velocity change.
+using Run = RowSchedule::Run;
 
-// One sweep over the normal rows: impulses clamped to push only. `kSoft`: rows with softness
-// (a global constraint force mixing); without, its terms are left out.
-template <bool kSoft>
-float solveContacts(Row* rows, std::size_t count) {
+// Sweeps go run by run through the schedule's order and return Bullet's residual: the largest
+// square of a row's velocity change.
+
+// Normal rows: impulses clamped to push only. `kSoft`: rows with softness (a global constraint
+// force mixing); without, its terms are left out.
+template <bool kSoft, bool kTwoSided>
+float solveContacts(Row* rows, const Run& run) {
     float residual = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (int i = run.begin; i < run.end; ++i) {
         Row& row = rows[i];
-        float delta = row.rhs - rowVelocity(row) * row.mass;
+        float delta = row.rhs - rowVelocity<kTwoSided>(row) * row.mass;
         if constexpr (kSoft) {
             delta -= row.impulse * row.cfm;
         }
@@ -681,23 +729,24 @@ float solveContacts(Row* rows, std::size_t count) {
             total = 0;
         }
         row.impulse = total;
-        applyRow(row, delta);
+        applyRow<kTwoSided>(row, delta);
         residual = std::max(residual, std::fabs(delta * row.invMass));
     }
-    return residual * residual;
+    return residual;
 }
 
-// One sweep over the friction rows, each bounded by its normal row's impulse so far.
-float solveFrictions(Row* rows, const Row* contacts, std::size_t count) {
+// Friction rows, each bounded by its normal row's impulse so far.
+template <bool kTwoSided>
+float solveFrictions(Row* rows, const Row* contacts, const Run& run) {
     float residual = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (int i = run.begin; i < run.end; ++i) {
         float normalImpulse = contacts[i].impulse;
         if (normalImpulse <= 0) {
             continue;
         }
         Row& row = rows[i];
         float limit = row.friction * normalImpulse;
-        float delta = row.rhs - rowVelocity(row) * row.mass;
+        float delta = row.rhs - rowVelocity<kTwoSided>(row) * row.mass;
         float total = row.impulse + delta;
         if (total < -limit) {
             delta = -limit - row.impulse;
@@ -707,8 +756,27 @@ float solveFrictions(Row* rows, const Row* contacts, std::size_t count) {
             total = limit;
         }
         row.impulse = total;
-        applyRow(row, delta);
+        applyRow<kTwoSided>(row, delta);
         residual = std::max(residual, std::fabs(delta * row.invMass));
+    }
+    return residual;
+}
+
+template <bool kSoft>
+float sweepContacts(Row* rows, const RowSchedule& schedule) {
+    float residual = 0;
+    for (const Run& run : schedule.runs()) {
+        residual = std::max(residual, run.twoSided ? solveContacts<kSoft, true>(rows, run)
+                                                   : solveContacts<kSoft, false>(rows, run));
+    }
+    return residual * residual;
+}
+
+float sweepFrictions(Row* rows, const Row* contacts, const RowSchedule& schedule) {
+    float residual = 0;
+    for (const Run& run : schedule.runs()) {
+        residual = std::max(residual, run.twoSided ? solveFrictions<true>(rows, contacts, run)
+                                                   : solveFrictions<false>(rows, contacts, run));
     }
     return residual * residual;
 }
@@ -716,12 +784,12 @@ float solveFrictions(Row* rows, const Row* contacts, std::size_t count) {
 } // namespace
 
 void ContactSolver::solveVelocities(const Step& step) {
-    std::size_t count = contacts_.size();
     for (int iteration = 0; iteration < step.iterations; ++iteration) {
         // Every normal row first, then friction.
-        float residual = step.cfm != 0 ? solveContacts<true>(contacts_.data(), count)
-                                       : solveContacts<false>(contacts_.data(), count);
-        residual = std::max(residual, solveFrictions(frictions_.data(), contacts_.data(), count));
+        float residual = step.cfm != 0 ? sweepContacts<true>(contacts_.data(), schedule_)
+                                       : sweepContacts<false>(contacts_.data(), schedule_);
+        residual =
+            std::max(residual, sweepFrictions(frictions_.data(), contacts_.data(), schedule_));
         iterationsUsed_ = iteration + 1;
         residual_ = residual;
         if (residual <= step.residualThreshold) {

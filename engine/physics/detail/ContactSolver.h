@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/detail/RowSchedule.h"
+
 #include <LinearMath/btScalar.h>
 #include <vector>
 
@@ -15,7 +17,9 @@ namespace engine::physics::detail {
 // solver in its default mode: one normal row (warm started from the point's impulse) and one
 // friction row per manifold point, split-impulse position rows for deep points, and the same
 // early stop. The rows are compact four-lane records set up in one pass per point and solved
-// inline, which costs a fraction of Bullet's general constraint rows.
+// inline, which costs a fraction of Bullet's general constraint rows. They are stored in the
+// order of a RowSchedule, which interleaves the rows of separate bodies and gives the same
+// results as Bullet's order.
 class ContactSolver {
 public:
     ContactSolver();
@@ -52,8 +56,9 @@ private:
     int fixedBody();
     int bodyOf(btCollisionObject& object, const Step& step);
     bool addManifold(btPersistentManifold& manifold, const Step& step);
+    void setUpRows(const Step& step);
     template <bool kOneSided>
-    void addPoint(const Pair& pair, btManifoldPoint& point, const Step& step);
+    void addPoint(const Pair& pair, btManifoldPoint& point, const Step& step, int position);
     void attach(Row& row, const Pair& pair, bool oneSided);
     void solveVelocities(const Step& step);
     void solvePushes(const Step& step);
@@ -67,6 +72,8 @@ private:
     std::vector<Row> frictions_;
     std::vector<btManifoldPoint*> points_;
     std::vector<PushRow> pushes_;
+    std::vector<Pair> pairs_; // manifolds with rows, in the group's order
+    RowSchedule schedule_;    // the sweeps' order of the rows
     int fixed_ = -1;
     int iterationsUsed_ = 0;
     btScalar residual_ = 0;

@@ -1,5 +1,5 @@
-#include "PhysicsFixture.h"
 #include "ContactScene.h"
+#include "PhysicsFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
         OracleCase{"StackOfThree",
                    {box({0.0f, 0.5f, 0.0f}), box({0.1f, 1.5f, 0.0f}), box({0.0f, 2.5f, 0.1f})},
                    60},
+        OracleCase{"BoxesApartAndAStack", // rows of separate bodies take turns in the sweeps
+                   {box({-2.0f, 0.5f, 0.0f}), box({0.0f, 0.5f, 0.0f}), box({0.1f, 1.5f, 0.0f}),
+                    with(box({2.0f, 0.6f, 0.0f}),
+                         [](Box& b) {
+                             b.rotation = Quaternion::euler(10.0f, 0.0f, 5.0f);
+                             b.velocity = {0.5f, 0.0f, 0.0f};
+                         })},
+                   30},
         OracleCase{"StackWithTheWorldsEarlyStop",
                    {box({0.0f, 0.5f, 0.0f}), box({0.1f, 1.5f, 0.0f})},
                    60,
