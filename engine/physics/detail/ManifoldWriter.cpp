@@ -95,7 +95,10 @@ void ManifoldWriter::writeDirect(const NewPoint* points, int count) {
             fresh.m_positionWorldOnA = onA;
             fresh.m_positionWorldOnB = in.onB;
             combined.applyTo(fresh);
-            btPlaneSpace1(in.normalOnB, fresh.m_lateralFrictionDir1, fresh.m_lateralFrictionDir2);
+            // Friction directions are the solvers': ours and Bullet's work them out for every
+            // point they solve (with our points' flags clear, Bullet's caching included).
+            fresh.m_lateralFrictionDir1.setZero();
+            fresh.m_lateralFrictionDir2.setZero();
             // A full cache gives up the point that adds least to the covered area.
             nearest = manifold_.addManifoldPoint(fresh);
         } else {
@@ -126,7 +129,6 @@ void ManifoldWriter::update(btManifoldPoint& point, const NewPoint& in, const bt
     point.m_contactCFM = 0;
     point.m_contactERP = 0;
     point.m_frictionCFM = 0;
-    btPlaneSpace1(in.normalOnB, point.m_lateralFrictionDir1, point.m_lateralFrictionDir2);
 }
 
 void ManifoldWriter::refresh(const bool* written) {
