@@ -21,9 +21,13 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -199,21 +203,40 @@ private:
 
 // The first two seconds after the drop: falling, tumbling, piling up. Restarted every 100
 // steps (outside the timing). The argument is the number of solver iterations.
+//
+// Every restart repeats the same 100 steps, so the fastest run of each is the step's cost with
+// the least interference from the rest of the machine; `quietest_us` is their mean. On a shared
+// machine it moves far less than the mean time does.
 template <class AnyPile>
 void stepColliding(benchmark::State& state) {
+    constexpr int kCycle = 100;
     AnyPile pile;
     pile.setSolverIterations(static_cast<int>(state.range(0)));
-    int steps = 0;
+    std::array<double, kCycle> fastest;
+    fastest.fill(std::numeric_limits<double>::infinity());
+    int step = 0;
     for (auto _ : state) {
-        if (steps++ == 100) {
+        if (step == kCycle) {
             state.PauseTiming();
             pile.reset();
-            steps = 1;
+            step = 0;
             state.ResumeTiming();
         }
+        auto start = std::chrono::steady_clock::now();
         pile.step();
+        std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        fastest[static_cast<std::size_t>(step)] =
+            std::min(fastest[static_cast<std::size_t>(step)], took.count());
+        ++step;
     }
     state.counters["touching"] = pile.touching();
+    if (state.iterations() >= 3 * kCycle) {
+        double sum = 0;
+        for (double micros : fastest) {
+            sum += micros;
+        }
+        state.counters["quietest_us"] = sum / kCycle;
+    }
 }
 
 // A settled pile kept awake: every body resting on the floor or on others.
