@@ -268,6 +268,7 @@ ContactSolver::ContactSolver() {
     points_.reserve(kReservedRows);
     pushes_.reserve(kReservedRows);
     pairs_.reserve(kReservedRows);
+    schedule_.reserve(kReservedRows, kReservedBodies);
 }
 
 ContactSolver::~ContactSolver() = default;

@@ -4,6 +4,15 @@
 
 namespace engine::physics::detail {
 
+void RowSchedule::reserve(std::size_t rows, std::size_t bodies) {
+    rows_.reserve(rows);
+    nextWave_.reserve(bodies);
+    slotOf_.reserve(rows);
+    slotStart_.reserve(2 * rows);
+    positions_.reserve(rows);
+    runs_.reserve(rows);
+}
+
 void RowSchedule::finish(std::size_t bodyCount) {
     std::size_t count = rows_.size();
     nextWave_.assign(bodyCount, 0);

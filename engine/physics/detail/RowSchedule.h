@@ -25,6 +25,8 @@ public:
         bool twoSided;
     };
 
+    // Room for that many rows and bodies before anything grows.
+    void reserve(std::size_t rows, std::size_t bodies);
     // Starts a schedule.
     void begin() { rows_.clear(); }
     // The next row, on body `a` and on body `b` or, against a static object, kNoBody.
