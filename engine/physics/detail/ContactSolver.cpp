@@ -710,8 +710,8 @@ namespace {
 
 using Run = RowSchedule::Run;
 
-// Sweeps go run by run through the schedule's order and return Bullet's residual: the largest
-// square of a row's velocity change.
+// Sweeps go run by run through the schedule's order. A run returns the largest velocity change
+// of its rows; a sweep returns Bullet's residual, the square of its largest.
 
 // Normal rows: impulses clamped to push only. `kSoft`: rows with softness (a global constraint
 // force mixing); without, its terms are left out.
