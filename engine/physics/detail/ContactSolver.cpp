@@ -212,8 +212,6 @@ struct ContactSolver::Pair {
     bool anisotropic; // either side scales friction per axis
     bool flipped;     // side A is the manifold's B
     bool oneSided;    // side B is the fixed body
-    int first;        // the sides' body indices, for the schedule (B: none when one-sided)
-    int second;
     btPersistentManifold* manifold;
 };
 
@@ -541,9 +539,8 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
                   objectB->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION),
               flipped,
               oneSided,
-              first,
-              oneSided ? RowSchedule::kNoBody : second,
               &manifold};
+    int scheduledB = oneSided ? RowSchedule::kNoBody : second;
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         const btManifoldPoint& point = manifold.getContactPoint(j);
         if (!solved(manifold, point)) {
@@ -553,7 +550,7 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
             point.m_combinedRollingFriction > 0 || point.m_combinedSpinningFriction > 0) {
             return false;
         }
-        schedule_.add(pair.first, pair.second);
+        schedule_.add(first, scheduledB);
     }
     pairs_.push_back(pair);
     return true;
@@ -763,23 +760,28 @@ float solveFrictions(Row* rows, const Row* contacts, const Run& run) {
     return residual;
 }
 
-template <bool kSoft>
-float sweepContacts(Row* rows, const RowSchedule& schedule) {
+template <class SolveRun>
+float sweep(const RowSchedule& schedule, SolveRun&& solveRun) {
     float residual = 0;
     for (const Run& run : schedule.runs()) {
-        residual = std::max(residual, run.twoSided ? solveContacts<kSoft, true>(rows, run)
-                                                   : solveContacts<kSoft, false>(rows, run));
+        residual = std::max(residual, solveRun(run));
     }
     return residual * residual;
 }
 
+template <bool kSoft>
+float sweepContacts(Row* rows, const RowSchedule& schedule) {
+    return sweep(schedule, [rows](const Run& run) {
+        return run.twoSided ? solveContacts<kSoft, true>(rows, run)
+                            : solveContacts<kSoft, false>(rows, run);
+    });
+}
+
 float sweepFrictions(Row* rows, const Row* contacts, const RowSchedule& schedule) {
-    float residual = 0;
-    for (const Run& run : schedule.runs()) {
-        residual = std::max(residual, run.twoSided ? solveFrictions<true>(rows, contacts, run)
-                                                   : solveFrictions<false>(rows, contacts, run));
-    }
-    return residual * residual;
+    return sweep(schedule, [rows, contacts](const Run& run) {
+        return run.twoSided ? solveFrictions<true>(rows, contacts, run)
+                            : solveFrictions<false>(rows, contacts, run);
+    });
 }
 
 } // namespace
