@@ -110,6 +110,15 @@ struct Pending {
     }
 };
 
+// An interstitial asked of the kit. The kit answers inside the request only when it shows
+// nothing (its own delay between full-screen advertisements, no network): such an answer is a
+// refusal, not a completion.
+struct InterstitialRequest {
+    Pending<Advertisement::Callback> continuation;
+    bool requesting = true;
+    bool refused = false;
+};
+
 } // namespace
 
 void Advertisement::onCreate() {
@@ -341,23 +350,23 @@ void Advertisement::ShowInterstitial(bool _force, const std::string& _placement,
         }
         return;
     }
-    AdsManagerDebug("[Interstitial] Show -> PLACEMENT " + _placement);
-    if (sendEvent) {
-        SendEvent("AdsEstimation:Interstitial:Show");
-        SendEvent("AdsEstimation:Interstitial:Placement:" + _placement + ":Show");
-    }
-    auto pending = std::make_shared<Pending<Callback>>(Pending<Callback>{std::move(_callback)});
+    auto request = std::make_shared<InterstitialRequest>();
+    request->continuation.callback = std::move(_callback);
     engine::core::Ref<Advertisement> self(*this);
-    manager->ShowInterstitial([self, pending, _placement](bool) {
+    manager->ShowInterstitial([self, request, _placement](bool) {
+        if (request->requesting) {
+            request->refused = true;
+            return;
+        }
         Advertisement* live = self.get();
         if (live == nullptr) {
-            pending->complete();
+            request->continuation.complete();
             return;
         }
         live->AdsManagerDebug("[Interstitial] Completed -> PLACEMENT " + _placement);
         live->lastAdsAt = AdsTime();
         live->OnInterstitialHide.invoke();
-        pending->complete();
+        request->continuation.complete();
         if (LoadingAdsBackground* panel = live->loadingAdsBackground.get()) {
             panel->Deactivate();
         }
@@ -366,10 +375,19 @@ void Advertisement::ShowInterstitial(bool _force, const std::string& _placement,
             live->SendEvent("AdsEstimation:Interstitial:Placement:" + _placement + ":Completed");
         }
     });
-    // The answer may have come during the request: the panel is only for one still awaited.
-    if (LoadingAdsBackground* panel = loadingAdsBackground.get();
-        panel != nullptr && !pending->done) {
-        panel->Activate([pending] { pending->complete(); });
+    request->requesting = false;
+    if (request->refused) {
+        // Nothing reached the screen: refused like any other request, silently.
+        request->continuation.complete();
+        return;
+    }
+    AdsManagerDebug("[Interstitial] Show -> PLACEMENT " + _placement);
+    if (sendEvent) {
+        SendEvent("AdsEstimation:Interstitial:Show");
+        SendEvent("AdsEstimation:Interstitial:Placement:" + _placement + ":Show");
+    }
+    if (LoadingAdsBackground* panel = loadingAdsBackground.get()) {
+        panel->Activate([request] { request->continuation.complete(); });
     }
     OnInterstitialShow.invoke();
 }

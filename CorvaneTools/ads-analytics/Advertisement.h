@@ -97,7 +97,9 @@ public:
     void ShowInterstitial(Callback _callback);
     void ShowInterstitial(const std::string& _placement, Callback _callback);
     // The continuation runs once: at once when nothing is shown, else when the advertisement
-    // completes or its loading panel is closed, whichever comes first.
+    // completes or its loading panel is closed, whichever comes first. A request refused here or
+    // by the kit (its own delay answers inside the request) is silent: no show or hide event, no
+    // estimation event, and the last advertisement's time stays.
     void ShowInterstitial(bool _force, const std::string& _placement, Callback _callback);
     void ProposeRewardedVideo(const std::string& _placement);
     void ShowRewardedVideo(RewardCallback _callback);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,22 @@ TEST_P(NoAdapterTest, LogsTheMessageAfterAnsweringNegatively) {
     if (logsWhenAnswered != 99) {
         EXPECT_EQ(logsWhenAnswered, 0u); // the callback came first
     }
+}
+
+// The facade polls both availabilities every frame: without an adapter that is said once, while
+// each request still says it.
+TEST_F(InternalAdvertisementManagerTest, AvailabilityPollsWithoutAnAdapterWarnOnce) {
+    AdvertisementManager manager;
+    ScopedLogCapture capture;
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_FALSE(manager.IsInterstitialAvailable());
+        EXPECT_FALSE(manager.IsRewardedVideoAvailable());
+    }
+    manager.ShowInterstitial(nullptr);
+    manager.ShowInterstitial(nullptr);
+    EXPECT_EQ(capture.entries().size(), 3u);
+    EXPECT_EQ(capture.messages(Severity::Warning),
+              (std::vector<std::string>(3, "Advertisement configuration not present")));
 }
 
 using Answer = std::function<void()>;

@@ -36,9 +36,17 @@ void AdvertisementManager::Initialize() {
     _advertisement->Initialize();
 }
 
+void AdvertisementManager::warnPolledWithoutAdapter() {
+    // Polled every frame: the missing adapter never comes back, so once says it all.
+    if (!polledWithoutAdapter_) {
+        polledWithoutAdapter_ = true;
+        engine::log::Log::warning(kNotPresent);
+    }
+}
+
 bool AdvertisementManager::IsInterstitialAvailable() {
     if (!_advertisement) {
-        engine::log::Log::warning(kNotPresent);
+        warnPolledWithoutAdapter();
         return false;
     }
     return _advertisement->IsInterstitialAvailable();
@@ -46,7 +54,7 @@ bool AdvertisementManager::IsInterstitialAvailable() {
 
 bool AdvertisementManager::IsRewardedVideoAvailable() {
     if (!_advertisement) {
-        engine::log::Log::warning(kNotPresent);
+        warnPolledWithoutAdapter();
         return false;
     }
     return _advertisement->IsRewardedVideoAvailable();

@@ -39,9 +39,12 @@ public:
 private:
     // Seconds from the end of the last full-screen advertisement to now (infinite before any).
     double secondsSinceLastFullScreen() const;
+    // The availability queries' warning without an adapter, given once for both.
+    void warnPolledWithoutAdapter();
 
     std::unique_ptr<AdvertisementBase> _advertisement;
     engine::time::WallClock::LocalTime _lastInterstitialShowed = kNever;
+    bool polledWithoutAdapter_ = false;
 };
 
 } // namespace Corvane::Internal::Advertisement

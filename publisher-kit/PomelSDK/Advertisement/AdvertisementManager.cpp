@@ -2,9 +2,11 @@
 
 #include "engine/assets/Cloner.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
 #include "engine/ui/RectTransform.h"
 #include "publisher-kit/CorvaneCustomConstants.h"
@@ -97,10 +99,17 @@ void AdvertisementManager::showBannerWhenReady(bool colored, engine::math::Color
             manager->SetBannerDisplayed(true);
         });
     };
-    startRoutine(WaitUntilInitialized(std::move(show)));
+    engine::routine::RoutineScheduler& routines = engine::core::Engine::current().routines();
+    std::erase_if(bannerWaits_, [&routines](auto wait) { return !routines.isRunning(wait); });
+    bannerWaits_.push_back(startRoutine(WaitUntilInitialized(std::move(show))));
 }
 
 void AdvertisementManager::HideBanner() {
+    // A wait ending later would put the banner and its background back over the game.
+    for (engine::routine::RoutineHandle wait : bannerWaits_) {
+        stopRoutine(wait);
+    }
+    bannerWaits_.clear();
     CorvaneInternal::Advertisement()->HideBanner(nullptr);
     SetBannerDisplayed(false);
 }

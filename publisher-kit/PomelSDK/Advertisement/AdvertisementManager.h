@@ -5,9 +5,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/ui/Image.h"
 
 #include <functional>
+#include <vector>
 
 namespace Corvane::PomelSDK::Advertisement {
 
@@ -30,6 +32,7 @@ public:
     void ShowBanner(Callback onDone);
     // The same, and the background takes bannerColor before BannerDisplayed turns true.
     void ShowBanner(engine::math::Color bannerColor, Callback onDone);
+    // Hides the banner at once, and drops the banner requests still waiting for the network.
     void HideBanner();
     void ShowInterstitial(ResultCallback onDone);
     void ShowRewardedVideo(ResultCallback rewardedFinished);
@@ -51,6 +54,9 @@ protected:
 
 private:
     void showBannerWhenReady(bool colored, engine::math::Color bannerColor, Callback onDone);
+
+    // Banner requests waiting for the network (some may have ended already).
+    std::vector<engine::routine::RoutineHandle> bannerWaits_;
 };
 
 } // namespace Corvane::PomelSDK::Advertisement
