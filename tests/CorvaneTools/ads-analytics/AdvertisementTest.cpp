@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObjects.h"
 #include "publisher-kit/CorvaneCustomConstants.h"
+#include "publisher-kit/PomelSDK/Advertisement/AdvertisementManager.h"
+#include "publisher-kit/PomelSDK/CorvaneSDK.h"
 
 #include <algorithm>
 #include <optional>
@@ -46,6 +48,37 @@ protected:
         frames(1);
         return ads;
     }
+    // An initialised facade with its loading panel (an inactive child), after one frame.
+    Advertisement& startedWithPanel(BuildTypes type = BuildTypes::SoftLaunch) {
+        panel_ = &engine::core::SceneObject::create("Loading");
+        Advertisement& ads = makeFacade(type);
+        panel_->transform().setParent(&ads.transform());
+        panel_->addComponent<LoadingAdsBackground>();
+        panel_->setActive(false);
+        ads.showBannerAtStart = false;
+        ads.Initialize();
+        frames(1);
+        return ads;
+    }
+    // Records what the full-screen listeners hear, each entry with the number of design events
+    // queued by then: "show@2" is OnInterstitialShow after two events.
+    void listen(Advertisement& ads) {
+        auto note = [this](const char* what) {
+            return [this, what] {
+                journal_.push_back(std::string(what) + "@" + std::to_string(designEvents().size()));
+            };
+        };
+        ads.OnInterstitialShow.add(note("show"));
+        ads.OnInterstitialHide.add(note("hide"));
+        ads.OnRewardedShow.add(note("rewardedShow"));
+        ads.OnRewardedHide.add(note("rewardedHide"));
+    }
+    Advertisement::Callback noteContinuation() {
+        return [this] {
+            journal_.push_back("continuation@" + std::to_string(designEvents().size()));
+        };
+    }
+
     // Shows an interstitial; true when the adapter was asked for one.
     bool tryInterstitial(Advertisement& ads, const std::string& placement = "Win") {
         const int before = fake_->interstitials;
@@ -57,6 +90,9 @@ protected:
         }
         return shown;
     }
+
+    engine::core::SceneObject* panel_ = nullptr;
+    std::vector<std::string> journal_;
 };
 
 // The facade's own pacing: strictly more than showAdsEvery seconds since the last full-screen
@@ -110,31 +146,113 @@ TEST_F(AdvertisementTest, ForcedInterstitialSkipsOnlyTheFacadePacing) {
     EXPECT_EQ(fake_->interstitials, 1);
 }
 
-// The kit's delay refuses what the facade lets through: the facade takes it as a completed
-// interstitial (continuation once, hide event, new lastAdsAt) and no panel stays up.
-TEST_F(AdvertisementTest, KitRefusalReachesTheFacadeAsACompletedInterstitial) {
-    auto& panelObject = engine::core::SceneObject::create("Loading");
-    Advertisement& ads = makeFacade();
-    panelObject.transform().setParent(&ads.transform());
-    panelObject.addComponent<LoadingAdsBackground>();
-    panelObject.setActive(false);
-    ads.showBannerAtStart = false;
-    Advertisement::showAdsEvery = 10;
-    ads.Initialize();
-    frames(1);
-    clock_.advanceSeconds(11);
+// A real show is heard in this order: the show events, the publisher request, the panel,
+// OnInterstitialShow; at the end OnInterstitialHide, the continuation, then the completion events.
+// Rewarded videos are not paced: one may follow an interstitial at once.
+TEST_F(AdvertisementTest, ARealShowIsHeardShowThenHideThenContinuation) {
+    Advertisement& ads = startedWithPanel();
+    listen(ads);
+    clock_.advanceSeconds(31);
+    ads.ShowInterstitial("Win", noteContinuation());
+    EXPECT_TRUE(panel_->activeSelf());
+    fake_->finish(true);
+    EXPECT_FALSE(panel_->activeSelf());
+    ads.ShowRewardedVideo("Shop", [this](bool granted) {
+        journal_.push_back(std::string(granted ? "granted" : "refused") + "@" +
+                           std::to_string(designEvents().size()));
+    });
+    EXPECT_EQ(fake_->rewardedVideos, 1);
+    fake_->finish(true);
+    EXPECT_EQ(journal_,
+              (std::vector<std::string>{"show@2", "hide@2", "continuation@2", "rewardedShow@6",
+                                        "rewardedHide@6", "granted@6"}));
+    EXPECT_EQ(designEvents().size(), 8u);
+}
+
+// Every refused interstitial request is silent: the continuation runs at once, the adapter is not
+// asked, no listener hears a show or a hide, no estimation event goes out, no panel opens and
+// the last advertisement's time stays. The kit's own delay refuses inside the request what the
+// facade lets through (forced, or a facade pacing shorter than the kit's 30 s).
+enum class Refusal {
+    Unavailable,
+    UnavailableForced,
+    TooSoon,
+    Suppressed,
+    KitDelayForced,
+    KitDelay
+};
+
+struct RefusalCase {
+    const char* name;
+    Refusal refusal;
+};
+
+class AdvertisementRefusalTest : public AdvertisementTest,
+                                 public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(AdvertisementRefusalTest, ARefusedInterstitialIsSilent) {
+    const Refusal refusal = GetParam().refusal;
+    Advertisement& ads =
+        startedWithPanel(refusal == Refusal::Suppressed ? BuildTypes::UA : BuildTypes::SoftLaunch);
+    Advertisement::showAdsEvery = refusal == Refusal::KitDelay ? 10 : 30;
+    clock_.advanceSeconds(refusal == Refusal::TooSoon ? 20 : 31);
+    if (refusal == Refusal::KitDelayForced || refusal == Refusal::KitDelay) {
+        ASSERT_TRUE(tryInterstitial(ads));
+        fake_->finish(true);
+        clock_.advanceSeconds(11); // the facade's 10 s have passed, the kit's 30 s have not
+    }
+    if (refusal == Refusal::Unavailable || refusal == Refusal::UnavailableForced) {
+        fake_->available = false;
+        frames(1);
+        clock_.advanceSeconds(31);
+    }
+    const bool forced = refusal == Refusal::UnavailableForced ||
+                        refusal == Refusal::KitDelayForced || refusal == Refusal::Suppressed;
+    const int requests = fake_->interstitials;
+    const std::size_t events = designEvents().size();
+    const std::int64_t lastAdsAt = ads.lastAdsAt;
+    listen(ads);
+
+    ads.ShowInterstitial(forced, "Again", noteContinuation());
+    EXPECT_EQ(journal_, (std::vector<std::string>{"continuation@" + std::to_string(events)}));
+    EXPECT_EQ(fake_->interstitials, requests);
+    EXPECT_EQ(designEvents().size(), events);
+    EXPECT_EQ(ads.lastAdsAt, lastAdsAt);
+    EXPECT_FALSE(panel_->activeSelf());
+    frames(2);
+    EXPECT_EQ(journal_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdvertisementRefusalTest,
+                         ::testing::Values(RefusalCase{"Unavailable", Refusal::Unavailable},
+                                           RefusalCase{"UnavailableForced",
+                                                       Refusal::UnavailableForced},
+                                           RefusalCase{"TooSoon", Refusal::TooSoon},
+                                           RefusalCase{"Suppressed", Refusal::Suppressed},
+                                           RefusalCase{"KitDelayForced", Refusal::KitDelayForced},
+                                           RefusalCase{"KitDelay", Refusal::KitDelay}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Automatic interstitials more often than the kit allows: each refused attempt is silent and
+// the next one waits for another inactivity period; the first one past the kit's delay shows.
+TEST_F(AdvertisementTest, AutomaticInterstitialsRefusedByTheKitAreRetriedSilently) {
+    Advertisement& ads = started();
+    clock_.advanceSeconds(31);
     ASSERT_TRUE(tryInterstitial(ads));
     fake_->finish(true);
-    clock_.advanceSeconds(11); // facade: 11 > 10 passes; kit: 11 < 30 refuses
-    int continuations = 0;
-    int hides = 0;
-    ads.OnInterstitialHide.add([&hides] { ++hides; });
-    ads.ShowInterstitial("Again", [&continuations] { ++continuations; });
+    Advertisement::showAdsEvery = 10;
+    Advertisement::autoAdsEvery = 10;
+    listen(ads);
+    ads.SetAutoAds(true, "Idle");
+    run(25); // attempts at about 11 and 22 s after the end, both inside the kit's 30 s
+    EXPECT_TRUE(journal_.empty());
+    EXPECT_FALSE(ads.autoAdsDisplayed);
     EXPECT_EQ(fake_->interstitials, 1);
-    EXPECT_EQ(continuations, 1);
-    EXPECT_EQ(hides, 1);
-    EXPECT_EQ(ads.lastAdsAt, Advertisement::AdsTime());
-    EXPECT_FALSE(panelObject.activeSelf());
+    EXPECT_EQ(designEvents().size(), 4u);
+    run(10); // about 33 s
+    EXPECT_EQ(fake_->interstitials, 2);
+    EXPECT_EQ(journal_, (std::vector<std::string>{"show@6"}));
+    EXPECT_EQ(designEvents().back(), "AdsEstimation:Interstitial:Placement:Idle:Show");
 }
 
 TEST_F(AdvertisementTest, RewardedVideoResetsBothDelays) {
@@ -195,6 +313,8 @@ TEST_F(AdvertisementTest, EstimationEventsOfAShowAndItsCompletion) {
     fake_->finish(false); // the result flag is ignored
     ads.ShowRewardedVideo("Shop", nullptr);
     fake_->finish(false);
+    ads.ShowRewardedVideo("Bonus", nullptr);
+    fake_->finish(true);
     EXPECT_EQ(
         designEvents(),
         (std::vector<std::string>{
@@ -203,8 +323,119 @@ TEST_F(AdvertisementTest, EstimationEventsOfAShowAndItsCompletion) {
             "AdsEstimation:Interstitial:Completed",
             "AdsEstimation:Interstitial:Placement:Win:Completed", "AdsEstimation:Rewarded:Show",
             "AdsEstimation:Rewarded:Placement:Shop:Show", "AdsEstimation:Rewarded:Cancelled",
-            "AdsEstimation:Rewarded:Placement:Shop:Cancelled"}));
+            "AdsEstimation:Rewarded:Placement:Shop:Cancelled", "AdsEstimation:Rewarded:Show",
+            "AdsEstimation:Rewarded:Placement:Bonus:Show", "AdsEstimation:Rewarded:Completed",
+            "AdsEstimation:Rewarded:Placement:Bonus:Completed"}));
 }
+
+// A forced request re-asks the kit without an estimation event; hiding sends one, and only
+// when the banner is announced as displayed. Listeners hear each change once, a frame later.
+TEST_F(AdvertisementTest, BannerRequestsAndTheirEstimationEvents) {
+    Advertisement& ads = started();
+    int displayed = 0;
+    int notDisplayed = 0;
+    ads.OnBannerDisplayed.add([&displayed] { ++displayed; });
+    ads.OnBannerNotDisplayed.add([&notDisplayed] { ++notDisplayed; });
+    ads.HideBanner(); // not displayed: nothing
+    ads.ShowBanner(true);
+    frames(2);
+    EXPECT_TRUE(ads.IsBannerDisplayed());
+    ads.ShowBanner(true); // displayed, forced: asked again
+    frames(2);
+    EXPECT_EQ(fake_->bannersShown, 2);
+    ads.HideBanner();
+    EXPECT_EQ(fake_->bannersHidden, 1);
+    frames(1);
+    ads.ShowBanner(false);
+    frames(2);
+    EXPECT_EQ(fake_->bannersShown, 3);
+    EXPECT_EQ(displayed, 2);
+    EXPECT_EQ(notDisplayed, 1);
+    EXPECT_EQ(designEvents(),
+              (std::vector<std::string>{"AdsEstimation:Banner:Hide", "AdsEstimation:Banner:Show"}));
+}
+
+// Hidden while the kit still waits for the network: the request is dropped, so the strip does
+// not come up behind the game when the network gets ready; the banner loop brings it back.
+TEST_F(AdvertisementTest, HideBannerDropsTheRequestStillWaitingForTheNetwork) {
+    fake_->SetIsInitialized(false);
+    Advertisement& ads = makeFacade();
+    ads.Initialize();
+    run(6); // the first request, at 5 s
+    ASSERT_TRUE(ads.IsBannerDisplayed());
+    ads.HideBanner();
+    fake_->SetIsInitialized(true);
+    run(2);
+    auto kit = Corvane::PomelSDK::CorvaneSDK::Advertisement();
+    EXPECT_EQ(fake_->bannersShown, 0);
+    EXPECT_FALSE(kit->BannerDisplayed());
+    EXPECT_FALSE(kit->BannerBackground->activeSelf());
+    EXPECT_FALSE(ads.IsBannerDisplayed());
+    run(13); // the retry at 20 s
+    EXPECT_EQ(fake_->bannersShown, 1);
+    fake_->finishBanners();
+    EXPECT_TRUE(kit->BannerBackground->activeSelf());
+    EXPECT_TRUE(ads.IsBannerDisplayed());
+}
+
+// The class-wide pacing values come from the instance's fields when it is created.
+TEST_F(AdvertisementTest, CreationSetsTheClassWideValuesFromItsFields) {
+    auto& object = engine::core::SceneObject::create("Ads");
+    object.setActive(false);
+    Advertisement& ads = makeFacade(BuildTypes::SoftLaunch, &object);
+    ads._showAdsEvery = 12;
+    ads._autoAdsEnable = false;
+    ads._autoAdsEvery = 7;
+    ads._autoAdsForceNoSleep = false;
+    engine::device::Screen::setSleepTimeout(engine::device::Screen::kSystemSetting);
+    object.setActive(true);
+    EXPECT_EQ(Advertisement::showAdsEvery, 12);
+    EXPECT_FALSE(Advertisement::autoAdsEnable);
+    EXPECT_EQ(Advertisement::autoAdsEvery, 7);
+    EXPECT_FALSE(Advertisement::autoAdsForceNoSleep);
+    ads.SetAutoAds(true);
+    EXPECT_EQ(engine::device::Screen::sleepTimeout(), engine::device::Screen::kSystemSetting);
+}
+
+// Automatic interstitials need all of: the class-wide switch, armed, an interstitial available
+// and the pacing met; they use the armed placement.
+enum class AutoAds { Armed, SwitchedOff, NotArmed, Unavailable, PacingNotMet };
+
+struct AutoAdsCase {
+    const char* name;
+    AutoAds setup;
+    bool shown;
+};
+
+class AdvertisementAutoAdsTest : public AdvertisementTest,
+                                 public ::testing::WithParamInterface<AutoAdsCase> {};
+
+TEST_P(AdvertisementAutoAdsTest, ShowsAfterInactivityOnlyWhenEverythingAllows) {
+    const AutoAdsCase& c = GetParam();
+    Advertisement& ads = started();
+    Advertisement::autoAdsEnable = c.setup != AutoAds::SwitchedOff;
+    Advertisement::showAdsEvery = c.setup == AutoAds::PacingNotMet ? 100 : 30;
+    fake_->available = c.setup != AutoAds::Unavailable;
+    if (c.setup != AutoAds::NotArmed) {
+        ads.SetAutoAds(true, "Idle");
+    }
+    run(35);
+    EXPECT_EQ(fake_->interstitials, c.shown ? 1 : 0);
+    EXPECT_EQ(ads.autoAdsDisplayed, c.shown);
+    const std::vector<std::string> events = designEvents();
+    EXPECT_EQ(
+        std::count(events.begin(), events.end(), "AdsEstimation:Interstitial:Placement:Idle:Show"),
+        c.shown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdvertisementAutoAdsTest,
+                         ::testing::Values(AutoAdsCase{"Armed", AutoAds::Armed, true},
+                                           AutoAdsCase{"SwitchedOff", AutoAds::SwitchedOff, false},
+                                           AutoAdsCase{"NotArmed", AutoAds::NotArmed, false},
+                                           AutoAdsCase{"Unavailable", AutoAds::Unavailable, false},
+                                           AutoAdsCase{"PacingNotMet", AutoAds::PacingNotMet,
+                                                       false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Build types switch the log and the advertisements.
 struct BuildCase {
@@ -258,7 +489,8 @@ TEST_F(AdvertisementTest, BannerLoopRequestsAt5_20_35_50ThenStops) {
     const double start = engine::time::Time::time();
     ads.OnBannerDisplayed.add([&] {
         shownAt.push_back(static_cast<int>((engine::time::Time::time() - start) * 10 + 0.5));
-        ads.HideBanner(); // so that every retry acts
+        // Hidden once the network has the request, so that every retry acts.
+        ads.DelayedCall(1, [&ads] { ads.HideBanner(); });
     });
     ads.Initialize();
     run(80);
@@ -318,19 +550,30 @@ TEST_F(AdvertisementTest, AvailabilityChangesBecomeEventsOnce) {
     int notAvailable = 0;
     ads.OnRewardedVideoAvailable.add([&available] { ++available; });
     ads.OnRewardedVideoNotAvailable.add([&notAvailable] { ++notAvailable; });
+    int interstitialAvailable = 0;
+    int interstitialNotAvailable = 0;
+    ads.OnInterstitialAvailable.add([&interstitialAvailable] { ++interstitialAvailable; });
+    ads.OnInterstitialNotAvailable.add([&interstitialNotAvailable] { ++interstitialNotAvailable; });
     EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+    EXPECT_TRUE(ads.IsInterstitialAvailable());
     fake_->available = false;
     frames(3);
+    EXPECT_FALSE(ads.IsInterstitialAvailable());
     fake_->available = true;
     frames(3);
     EXPECT_EQ(notAvailable, 1);
     EXPECT_EQ(available, 1);
+    EXPECT_EQ(interstitialNotAvailable, 1);
+    EXPECT_EQ(interstitialAvailable, 1);
 }
 
 // Touch-downs reach the facade from the toolkit's touch manager once a handler exists; until
 // then the facade watches the engine's input itself.
 class AdvertisementTouchTest : public AdvertisementTest {
 protected:
+    // The screen size outlives a test: the zone's positions below are for this one.
+    AdvertisementTouchTest() { engine::device::Screen::setSize(720, 1280); }
+
     // The handler's settings take presses in this part of the screen only.
     static constexpr engine::math::Rect kZone{0.0f, 0.5f, 1.0f, 0.5f};
     static constexpr engine::math::Vector2 kInZone{360, 1000};

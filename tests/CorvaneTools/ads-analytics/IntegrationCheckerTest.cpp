@@ -173,6 +173,30 @@ TEST_F(IntegrationCheckerTest, TheControlsOpenAndCloseIt) {
     EXPECT_FALSE(panel().IsActivated());
 }
 
+// The kit's game state reads as its name; a number without a name reads as the number.
+struct StateCase {
+    int state;
+    const char* shown;
+};
+
+class IntegrationCheckerStateTest : public IntegrationCheckerTest,
+                                    public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(IntegrationCheckerStateTest, StateRowShowsTheStateName) {
+    CorvaneInternal::ConfigurationObject()->GameState = GetParam().state;
+    panel().SetActive(true);
+    engine_.runFrames(1);
+    EXPECT_EQ(rows().at(3), std::string("State: | ") + GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntegrationCheckerStateTest,
+                         ::testing::Values(StateCase{1, "SL"}, StateCase{2, "Live"},
+                                           StateCase{3, "Killed"}, StateCase{0, "0"},
+                                           StateCase{7, "7"}),
+                         [](const auto& param) {
+                             return "State" + std::to_string(param.param.state);
+                         });
+
 TEST_F(IntegrationCheckerTest, AValueRowWithAnEmptyTitleShowsNoColon) {
     panel().SetActive(true);
     panel().defaultInfo->AddInfo("", "lonely");
