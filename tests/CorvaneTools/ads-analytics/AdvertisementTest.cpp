@@ -255,6 +255,73 @@ TEST_F(AdvertisementTest, AutomaticInterstitialsRefusedByTheKitAreRetriedSilentl
     EXPECT_EQ(designEvents().back(), "AdsEstimation:Interstitial:Placement:Idle:Show");
 }
 
+// Before Initialize the availability is polled, but there is no banner loop and no pacing yet.
+TEST_F(AdvertisementTest, BeforeInitializeNothingIsPacedAndNoBannerIsRequested) {
+    Advertisement& ads = makeFacade();
+    run(20);
+    EXPECT_EQ(fake_->bannersShown, 0);
+    EXPECT_EQ(ads.lastAdsAt, 0);
+    EXPECT_TRUE(tryInterstitial(ads));
+}
+
+// Initialize's switches: no banner loop, and the loading panel left unused.
+TEST_F(AdvertisementTest, InitializeHonoursItsSwitches) {
+    auto& panelObject = engine::core::SceneObject::create("Loading");
+    Advertisement& ads = makeFacade();
+    panelObject.transform().setParent(&ads.transform());
+    panelObject.addComponent<LoadingAdsBackground>();
+    panelObject.setActive(false);
+    ads.showBannerAtStart = false;
+    ads.displayBackgroundForAds = false;
+    ads.Initialize();
+    run(31);
+    EXPECT_EQ(fake_->bannersShown, 0);
+    EXPECT_FALSE(ads.loadingAdsBackground);
+    ASSERT_TRUE(tryInterstitial(ads));
+    EXPECT_FALSE(panelObject.activeSelf());
+}
+
+// A development build logs every step with the facade's prefix; without sendEvent no estimation
+// event goes out.
+TEST_F(AdvertisementTest, DevelopmentLogWithoutEstimationEvents) {
+    ScopedLogCapture capture;
+    Advertisement& ads = makeFacade(BuildTypes::Development);
+    ads.sendEvent = false;
+    ads.showBannerAtStart = false;
+    ads.Initialize();
+    frames(1);
+    ads.ShowBanner(false);
+    frames(1);
+    ads.HideBanner();
+    frames(1);
+    clock_.advanceSeconds(31);
+    ads.ProposeRewardedVideo("Shop");
+    ads.ShowInterstitial("Win", nullptr);
+    fake_->finish(true);
+    ads.ShowRewardedVideo("Shop", nullptr);
+    fake_->finish(true);
+    ads.ShowRewardedVideo("Bonus", nullptr);
+    fake_->finish(false);
+    fake_->available = false;
+    frames(1);
+    std::vector<std::string> lines;
+    for (const auto& entry : capture.entries()) {
+        if (entry.message.starts_with(Advertisement::kLogPrefix)) {
+            lines.push_back(entry.message.substr(Advertisement::kLogPrefix.size()));
+        }
+    }
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "[Interstitial] Available", "[Rewarded] Available", "[Banner] Show", "[Banner] Shown",
+            "[Banner] Hide", "[Banner] Hidden", "[Rewarded] Propose -> PLACEMENT Shop",
+            "[Interstitial] Show -> PLACEMENT Win", "[Interstitial] Completed -> PLACEMENT Win",
+            "[Rewarded] Show -> PLACEMENT Shop", "[Rewarded] Completed -> PLACEMENT Shop",
+            "[Rewarded] Show -> PLACEMENT Bonus", "[Rewarded] Cancelled -> PLACEMENT Bonus",
+            "[Interstitial] Not Available", "[Rewarded] Not Available"}));
+    EXPECT_TRUE(designEvents().empty());
+}
+
 TEST_F(AdvertisementTest, RewardedVideoResetsBothDelays) {
     Advertisement& ads = started();
     std::optional<bool> granted;
