@@ -375,6 +375,7 @@ void Advertisement::ShowInterstitial(bool _force, const std::string& _placement,
             live->SendEvent("AdsEstimation:Interstitial:Placement:" + _placement + ":Completed");
         }
     });
+    // Announced only once the kit has taken the request, in the order listeners always heard.
     request->requesting = false;
     if (request->refused) {
         // Nothing reached the screen: refused like any other request, silently.

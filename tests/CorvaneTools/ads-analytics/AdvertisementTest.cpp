@@ -146,8 +146,8 @@ TEST_F(AdvertisementTest, ForcedInterstitialSkipsOnlyTheFacadePacing) {
     EXPECT_EQ(fake_->interstitials, 1);
 }
 
-// A real show is heard in this order: the show events, the publisher request, the panel,
-// OnInterstitialShow; at the end OnInterstitialHide, the continuation, then the completion events.
+// A real show is heard in this order: the show events, the panel, OnInterstitialShow; at the
+// end OnInterstitialHide, the continuation, then the completion events.
 // Rewarded videos are not paced: one may follow an interstitial at once.
 TEST_F(AdvertisementTest, ARealShowIsHeardShowThenHideThenContinuation) {
     Advertisement& ads = startedWithPanel();
