@@ -1,6 +1,5 @@
 #include "engine/prefs/PreferenceTable.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 
@@ -35,32 +34,8 @@ PreferenceTable::PreferenceTable(const std::filesystem::path& file) : db_(file) 
 
 // Read-only checks, so a file that fails them is moved aside exactly as it was found.
 void PreferenceTable::verify() {
-    std::string check = db_.quickCheck();
-    if (check != "ok") {
-        std::replace(check.begin(), check.end(), '\n', ' '); // keep the report on one line
-        throw SqliteError(SQLITE_CORRUPT, "PRAGMA quick_check",
-                          fmt::format("integrity check failed: {}", check));
-    }
-    const std::string kind = db_.queryText("SELECT type FROM sqlite_schema WHERE name = 'prefs'");
-    if (kind.empty()) {
-        return; // new store; the table is created next
-    }
-    if (kind != "table") {
-        throw SqliteError(SQLITE_CORRUPT, "schema check",
-                          fmt::format("prefs is a {}, not a table", kind));
-    }
-    SqliteStatement info = db_.prepare("PRAGMA table_info(prefs)");
-    std::string columns;
-    while (info.step()) {
-        if (!columns.empty()) {
-            columns += ',';
-        }
-        columns += info.columnText(1);
-    }
-    if (columns != "key,type,value") {
-        throw SqliteError(SQLITE_CORRUPT, "schema check",
-                          fmt::format("table prefs has unexpected columns ({})", columns));
-    }
+    db_.requireIntact();
+    db_.requireTable("prefs", "key,type,value");
 }
 
 void PreferenceTable::configure() {

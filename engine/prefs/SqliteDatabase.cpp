@@ -1,5 +1,6 @@
 #include "engine/prefs/SqliteDatabase.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <utility>
 
@@ -58,6 +59,42 @@ std::string SqliteDatabase::queryText(std::string_view sql) {
 
 std::string SqliteDatabase::quickCheck() {
     return queryText("PRAGMA quick_check(1)");
+}
+
+void SqliteDatabase::requireIntact() {
+    std::string check = quickCheck();
+    if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' '); // keep the report on one line
+        throw SqliteError(SQLITE_CORRUPT, "PRAGMA quick_check",
+                          fmt::format("integrity check failed: {}", check));
+    }
+}
+
+bool SqliteDatabase::requireTable(std::string_view table, std::string_view columns) {
+    SqliteStatement kindOf = prepare("SELECT type FROM sqlite_schema WHERE name = ?1");
+    kindOf.bindText(1, table);
+    const std::string kind(kindOf.step() ? kindOf.columnText(0) : std::string_view());
+    kindOf.reset();
+    if (kind.empty()) {
+        return false;
+    }
+    if (kind != "table") {
+        throw SqliteError(SQLITE_CORRUPT, "schema check",
+                          fmt::format("{} is a {}, not a table", table, kind));
+    }
+    SqliteStatement info = prepare(fmt::format("PRAGMA table_info(\"{}\")", table));
+    std::string found;
+    while (info.step()) {
+        if (!found.empty()) {
+            found += ',';
+        }
+        found += info.columnText(1);
+    }
+    if (found != columns) {
+        throw SqliteError(SQLITE_CORRUPT, "schema check",
+                          fmt::format("table {} has unexpected columns ({})", table, found));
+    }
+    return true;
 }
 
 void SqliteDatabase::setKeepLogFilesOnClose(bool keep) {

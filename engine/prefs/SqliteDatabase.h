@@ -34,6 +34,12 @@ public:
 
     // "ok" when PRAGMA quick_check finds nothing wrong, else its first complaint.
     std::string quickCheck();
+    // Read-only checks for a file that must be refused when damaged: both throw SqliteError
+    // with SQLITE_CORRUPT. The first when quick_check complains; the second when `table` names
+    // something other than a table or its columns are not `columns` ("a,b,c", in order).
+    // Returns whether the table exists.
+    void requireIntact();
+    bool requireTable(std::string_view table, std::string_view columns);
     // Whether closing leaves the -wal/-shm files behind instead of deleting them (SQLite's
     // persistent-WAL setting). Off by default.
     void setKeepLogFilesOnClose(bool keep);
