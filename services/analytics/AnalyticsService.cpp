@@ -246,7 +246,7 @@ std::size_t AnalyticsService::droppedEventCount() {
     return state().recorder.dropped();
 }
 
-std::size_t AnalyticsService::exportQueue(std::ostream& out) {
+std::optional<std::size_t> AnalyticsService::exportQueue(std::ostream& out) {
     State& s = state();
     return s.recorder.exportJsonLines(out, queueFileOf(s.settings));
 }
@@ -257,7 +257,9 @@ bool AnalyticsService::exportQueueToFile(const fs::path& file) {
         Log::error("[Analytics] The event queue cannot be exported to {}", file.string());
         return false;
     }
-    exportQueue(out);
+    if (!exportQueue(out)) {
+        return false;
+    }
     out.flush();
     if (!out) {
         Log::error("[Analytics] The event queue cannot be exported to {}", file.string());

@@ -171,7 +171,7 @@ std::size_t AttributionService::droppedEventCount() {
     return state().recorder.dropped();
 }
 
-std::size_t AttributionService::exportQueue(std::ostream& out) {
+std::optional<std::size_t> AttributionService::exportQueue(std::ostream& out) {
     State& s = state();
     return s.recorder.exportJsonLines(out, queueFileOf(s.settings));
 }

@@ -21,6 +21,9 @@ EventQueue EventQueue::inMemory() {
 }
 
 void EventQueue::prepare() {
+    // Read-only checks first, so a file that fails them is refused as it was found.
+    database_.requireIntact();
+    database_.requireTable("events", "seq,session_id,time,payload");
     // WAL with synchronous=NORMAL: a commit is in the log before the INSERT returns, which
     // survives a killed process; only a power loss may take the last commits with it.
     database_.queryText("PRAGMA journal_mode=WAL");

@@ -22,7 +22,9 @@ namespace services::queue {
 //
 // AUTOINCREMENT keeps sequence numbers from ever being handed out twice, even after the rows
 // were delivered and deleted, so an acknowledgement can never name the wrong event.
-// Errors throw engine::prefs::SqliteError. Main thread only.
+// Errors throw engine::prefs::SqliteError; opening a file that is not a healthy queue
+// (damaged, or an events table of another shape) throws SQLITE_CORRUPT before anything is
+// written to it. Main thread only.
 class EventQueue {
 public:
     // Opens or creates the queue file (its folder must exist).
