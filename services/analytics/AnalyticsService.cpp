@@ -2,6 +2,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/log/Log.h"
+#include "services/analytics/CollectorAddress.h"
 #include "services/analytics/CollectorUploader.h"
 #include "services/analytics/EventPayload.h"
 #include "services/analytics/RemoteConfigFile.h"
@@ -43,6 +44,11 @@ fs::path queueFileOf(const AnalyticsSettings& settings) {
     return settings.queueFile.empty() ? engine::device::Application::persistentDataPath() /
                                             AnalyticsService::kQueueFileName
                                       : settings.queueFile;
+}
+
+std::string collectorProblem(const AnalyticsSettings& settings) {
+    return settings.collectorUrl.empty() ? std::string()
+                                         : CollectorAddress::problem(settings.collectorUrl);
 }
 
 // Reads the remote configuration file; returns whether it was usable.
@@ -106,7 +112,9 @@ bool AnalyticsService::initialize(std::string_view gameKey, std::string_view sec
         return false;
     }
     s.recorder.open(queueFileOf(s.settings));
-    if (!s.settings.collectorUrl.empty()) {
+    if (const std::string problem = collectorProblem(s.settings); !problem.empty()) {
+        Log::error("[Analytics] Collector address refused: {}; events stay queued", problem);
+    } else if (!s.settings.collectorUrl.empty()) {
         s.uploader =
             std::make_unique<CollectorUploader>(s.settings, std::string(gameKey), secretKey);
     }

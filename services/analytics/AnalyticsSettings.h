@@ -10,7 +10,8 @@ namespace services::analytics {
 // What the running build tells the analytics service besides its keys (which come from the
 // game's configuration at initialisation).
 struct AnalyticsSettings {
-    // http(s) address batches are POSTed to; empty: events are only queued.
+    // Address batches are POSTed to (https, or http to this machine: CollectorAddress); empty:
+    // events are only queued.
     std::string collectorUrl;
     // JSON file with the remote values and the A/B test assignment (RemoteConfigFile);
     // empty: the remote configuration never becomes ready.
