@@ -111,7 +111,7 @@ bool AnalyticsService::initialize(std::string_view gameKey, std::string_view sec
                        : "secret key is");
         return false;
     }
-    s.recorder.open(queueFileOf(s.settings));
+    s.recorder.open(queueFileOf(s.settings), s.settings.queueLimits);
     if (const std::string problem = collectorProblem(s.settings); !problem.empty()) {
         Log::error("[Analytics] Collector address refused: {}; events stay queued", problem);
     } else if (!s.settings.collectorUrl.empty()) {

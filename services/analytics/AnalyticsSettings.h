@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/queue/QueueLimits.h"
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -18,6 +20,8 @@ struct AnalyticsSettings {
     std::filesystem::path remoteConfigFile;
     // Empty: kQueueFileName in the persistent data folder.
     std::filesystem::path queueFile;
+    // What the queue keeps of events not yet delivered (with or without a collector).
+    queue::QueueLimits queueLimits;
 
     std::size_t batchSize = 100;
     // Pause after a delivered batch before the next one, unless a full batch is waiting.

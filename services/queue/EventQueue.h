@@ -43,6 +43,10 @@ public:
     // many rows went.
     std::size_t remove(std::span<const std::int64_t> seqs);
     std::size_t count() const { return count_; }
+    // Deletes the oldest events so that at most `keep` remain; returns how many went.
+    std::size_t dropOldest(std::size_t keep);
+    // Deletes the events recorded before `timeMs` (Unix ms); returns how many went.
+    std::size_t dropRecordedBefore(std::int64_t timeMs);
 
     // Writes every queued event as one JSON object per line, oldest first:
     //   {"seq":1,"session_id":"...","time":1700000000000,"event":{...payload...}}
@@ -54,11 +58,14 @@ public:
 private:
     explicit EventQueue(engine::prefs::SqliteDatabase database);
     void prepare();
+    std::size_t dropWith(engine::prefs::SqliteStatement& statement, std::int64_t bound);
 
     engine::prefs::SqliteDatabase database_;
     engine::prefs::SqliteStatement insert_;
     engine::prefs::SqliteStatement selectOldest_;
     engine::prefs::SqliteStatement deleteOne_;
+    engine::prefs::SqliteStatement deleteOldest_;
+    engine::prefs::SqliteStatement deleteBefore_;
     std::size_t count_ = 0;
 };
 

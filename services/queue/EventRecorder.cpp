@@ -19,7 +19,7 @@ using engine::prefs::SqliteError;
 
 EventRecorder::EventRecorder(std::string logPrefix) : prefix_(std::move(logPrefix)) {}
 
-void EventRecorder::open(const fs::path& file) {
+void EventRecorder::open(const fs::path& file, QueueLimits limits) {
     if (queue_) {
         return;
     }
@@ -28,6 +28,11 @@ void EventRecorder::open(const fs::path& file) {
         fs::create_directories(file.parent_path(), ec);
     }
     queue_.emplace(openQueue(file));
+    limits_ = limits;
+    dropExpired();
+    if (queue_->count() > limits_.maxEvents) {
+        dropOverflow();
+    }
     sessionId_ = newSessionId();
     writesFailing_ = false;
 }
@@ -80,6 +85,9 @@ bool EventRecorder::record(std::string_view payload) {
     try {
         queue_->append(sessionId_, unixMillisNow(), payload);
         writesFailing_ = false;
+        if (queue_->count() > limits_.maxEvents) {
+            dropOverflow();
+        }
         return true;
     } catch (const SqliteError& e) {
         ++dropped_;
@@ -89,6 +97,34 @@ bool EventRecorder::record(std::string_view payload) {
                        e.reason());
         }
         return false;
+    }
+}
+
+void EventRecorder::dropExpired() {
+    const auto maxAgeMs = std::chrono::duration_cast<std::chrono::milliseconds>(limits_.maxAge);
+    try {
+        if (const std::size_t dropped =
+                queue_->dropRecordedBefore(unixMillisNow() - maxAgeMs.count());
+            dropped > 0) {
+            Log::warning("{} Dropped {} queued events older than {} days", prefix_, dropped,
+                         limits_.maxAge.count());
+        }
+    } catch (const SqliteError& e) {
+        Log::error("{} Old events cannot be dropped from the queue ({})", prefix_, e.reason());
+    }
+}
+
+// Down to a tenth below the limit, so that a full queue deletes (and logs) once per many events
+// rather than at every one.
+void EventRecorder::dropOverflow() {
+    const std::size_t keep = limits_.maxEvents - limits_.maxEvents / 10;
+    try {
+        const std::size_t dropped = queue_->dropOldest(keep);
+        Log::warning("{} The event queue holds more than {} events: dropped the oldest {}", prefix_,
+                     limits_.maxEvents, dropped);
+    } catch (const SqliteError& e) {
+        Log::error("{} The event queue holds more than {} events and cannot be trimmed ({})",
+                   prefix_, limits_.maxEvents, e.reason());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/queue/EventQueue.h"
+#include "services/queue/QueueLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,10 @@ public:
     // A damaged file is moved aside (engine::prefs::DatabaseQuarantine) and a fresh queue
     // starts in its place, with one error logged. When no file can be used (locked by another
     // process, not a regular file, a fresh one fails too) one error is logged and the events
-    // are kept in memory for this run only. Opening an open recorder changes nothing.
-    void open(const std::filesystem::path& file);
+    // are kept in memory for this run only. The queue then keeps to `limits` (QueueLimits):
+    // events past the age go at once, the oldest go whenever it grows past the count.
+    // Opening an open recorder changes nothing.
+    void open(const std::filesystem::path& file, QueueLimits limits = {});
     void close();
     bool isOpen() const { return queue_.has_value(); }
 
@@ -53,9 +56,12 @@ public:
 
 private:
     EventQueue openQueue(const std::filesystem::path& file);
+    void dropExpired();
+    void dropOverflow();
 
     std::string prefix_;
     std::optional<EventQueue> queue_;
+    QueueLimits limits_;
     std::string sessionId_;
     std::size_t dropped_ = 0;
     bool warnedClosed_ = false;
