@@ -240,7 +240,7 @@ void PreferenceStore::save() {
                 writeThrough([&](PreferenceTable& table) { write(table, key, entry.value); });
         }
     }
-    writeThrough([](PreferenceTable& table) { table.checkpoint(); });
+    writeThrough([](PreferenceTable& table) { table.foldLongLog(); });
 }
 
 } // namespace engine::prefs

@@ -21,6 +21,9 @@ EventQueue EventQueue::inMemory() {
 }
 
 void EventQueue::prepare() {
+    // Closing leaves the log for the next open, which goes on appending to it: no disk flush at
+    // close or at the next launch's first event, and a rejected file is moved aside whole.
+    database_.setCheckpointOnClose(false);
     // Read-only checks first, so a file that fails them is refused as it was found.
     database_.requireIntact();
     database_.requireTable("events", "seq,session_id,time,payload");

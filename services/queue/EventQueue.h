@@ -15,7 +15,8 @@ namespace services::queue {
 
 // The durable queue of recorded events: one SQLite file in WAL mode with synchronous=NORMAL,
 // so every append is committed (one INSERT, its own transaction) before it returns and
-// survives the process being killed.
+// survives the process being killed. Closing leaves the -wal/-shm files for the next open
+// (SQLite folds the log into the file itself every 1000 pages).
 //
 //   CREATE TABLE events (seq INTEGER PRIMARY KEY AUTOINCREMENT, session_id TEXT NOT NULL,
 //                        time INTEGER NOT NULL, payload TEXT NOT NULL)
