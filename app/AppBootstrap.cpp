@@ -26,6 +26,7 @@
 #include "publisher-kit/PublisherKitTypes.h"
 #include "services/ServiceTypes.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/CollectorAddress.h"
 #include "services/attribution/AttributionService.h"
 
 #include <fmt/core.h>
@@ -94,6 +95,14 @@ bool AppBootstrap::prepareAnalytics() {
     // the service needs beyond the keys is the run's.
     services::analytics::AnalyticsSettings settings;
     settings.collectorUrl = options_.collectorUrl;
+    if (!settings.collectorUrl.empty()) {
+        if (const std::string problem =
+                services::analytics::CollectorAddress::problem(settings.collectorUrl);
+            !problem.empty()) {
+            Log::error("--collector: {}", problem);
+            return false;
+        }
+    }
     settings.remoteConfigFile = options_.remoteValues;
     AnalyticsService::configure(settings);
     if (options_.analyticsConfig.empty()) {

@@ -8,14 +8,16 @@
 #include <fmt/core.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
 // Neither service is initialised here: each reads the queue file of the data folder.
 int exportQueue(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                 std::string_view what, std::string_view queueFileName,
-                const std::function<std::size_t(std::ostream&)>& write) {
+                const std::function<std::optional<std::size_t>(std::ostream&)>& write) {
     using engine::log::Log;
     if (!dataDir.empty()) {
         engine::device::Application::setPersistentDataPath(dataDir);
@@ -25,13 +27,20 @@ int exportQueue(const std::filesystem::path& dataDir, const std::filesystem::pat
         Log::error("{} export: {} cannot be written", what, file.string());
         return 1;
     }
-    const std::size_t count = write(out);
+    const std::optional<std::size_t> count = write(out);
+    if (!count) {
+        // The service has logged why; an empty file would pass for an empty queue.
+        out.close();
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        return 1;
+    }
     out.flush();
     if (!out) {
         Log::error("{} export: {} cannot be written", what, file.string());
         return 1;
     }
-    fmt::print("exported {} {} events from {} to {}\n", count, what,
+    fmt::print("exported {} {} events from {} to {}\n", *count, what,
                (engine::device::Application::persistentDataPath() / queueFileName).string(),
                file.string());
     return 0;

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
                    "keys of assets/Resources/CorvaneSettings.asset.json)")
         ->check(CLI::ExistingFile);
     app.add_option("--collector", options.collectorUrl,
-                   "http(s) address the analytics events are sent to (default: only queued)");
+                   "https address (or http to this machine) the analytics events are sent to "
+                   "(default: only queued)");
     app.add_option("--remote-values", options.remoteValues,
                    "remote configuration values (JSON: {\"configs\": {\"Key\": \"value\"}, "
                    "\"abTest\": {\"id\": ..., \"variant\": ...}})")

@@ -1,11 +1,10 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/DatabaseQuarantine.h"
 
 #include <bit>
 #include <cstdint>
-#include <ctime>
-#include <fmt/format.h>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -18,73 +17,6 @@ using engine::log::Log;
 namespace {
 
 using Value = std::variant<int, float, std::string>;
-
-// SQLite keeps these next to the database while it is open or after a crash.
-constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm"};
-
-fs::path withSuffix(const fs::path& file, std::string_view suffix) {
-    fs::path out = file;
-    out += std::string(suffix);
-    return out;
-}
-
-std::string utcTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-bool anyFileExists(const fs::path& file) {
-    std::error_code ec;
-    if (fs::exists(file, ec)) {
-        return true;
-    }
-    for (const auto suffix : kCompanionSuffixes) {
-        if (fs::exists(withSuffix(file, suffix), ec)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-fs::path unusedAsideName(const fs::path& file) {
-    const fs::path base = withSuffix(file, ".corrupt-" + utcTimestamp());
-    fs::path candidate = base;
-    for (int n = 2; anyFileExists(candidate); ++n) {
-        candidate = withSuffix(base, fmt::format("-{}", n));
-    }
-    return candidate;
-}
-
-// Renames the database and its log files to aside; returns what went wrong, or "" on success.
-// A log file left under the old name would be replayed into the fresh database, so one that
-// can't be moved is deleted.
-std::string moveAside(const fs::path& file, const fs::path& aside) {
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        return ec.message();
-    }
-    for (const auto suffix : kCompanionSuffixes) {
-        const fs::path companion = withSuffix(file, suffix);
-        if (!fs::exists(companion, ec)) {
-            continue;
-        }
-        fs::rename(companion, withSuffix(aside, suffix), ec);
-        if (ec && !fs::remove(companion, ec)) {
-            return companion.string() + ": " + ec.message();
-        }
-    }
-    return {};
-}
-
-// Another connection holds the file: it may be perfectly healthy, so leave it where it is.
-bool isLockConflict(const SqliteError& e) {
-    return e.primaryCode() == SQLITE_BUSY || e.primaryCode() == SQLITE_LOCKED;
-}
 
 bool sameValue(const Value& stored, int value) {
     const int* held = std::get_if<int>(&stored);
@@ -164,14 +96,13 @@ void PreferenceStore::open() {
 }
 
 void PreferenceStore::recover(const SqliteError& failure) {
-    std::error_code ec;
-    if (isLockConflict(failure) || !fs::is_regular_file(file_, ec)) {
+    if (!DatabaseQuarantine::isDamage(failure, file_)) {
         Log::error("Preference store {} cannot be opened ({}); keeping preferences in memory only",
                    file_.string(), failure.reason());
         return;
     }
-    const fs::path aside = unusedAsideName(file_);
-    if (const std::string problem = moveAside(file_, aside); !problem.empty()) {
+    const auto [aside, problem] = DatabaseQuarantine::moveAside(file_);
+    if (!problem.empty()) {
         Log::error("Preference store {} is unreadable ({}) and cannot be moved aside ({}); keeping "
                    "preferences in memory only",
                    file_.string(), failure.reason(), problem);
@@ -309,7 +240,7 @@ void PreferenceStore::save() {
                 writeThrough([&](PreferenceTable& table) { write(table, key, entry.value); });
         }
     }
-    writeThrough([](PreferenceTable& table) { table.checkpoint(); });
+    writeThrough([](PreferenceTable& table) { table.foldLongLog(); });
 }
 
 } // namespace engine::prefs

@@ -46,8 +46,10 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    // Folds the write-ahead log into the main file; values are already safe without it, so call
-    // it at calm moments (pause, level end) to keep the log short.
+    // Retries writes that failed, and folds the write-ahead log into the main file once it has
+    // grown past a few hundred KB (that flushes the disk twice; a shorter log is left for the
+    // next open). Values are already safe without it, so call it at calm moments (pause, level
+    // end, quitting) to keep the log short.
     void save();
 
     // False when values live in memory only.

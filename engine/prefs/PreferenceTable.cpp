@@ -1,6 +1,5 @@
 #include "engine/prefs/PreferenceTable.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 
@@ -10,6 +9,9 @@ namespace {
 
 // Bounds the log if save() is never called; normally save() checkpoints long before this.
 constexpr int kAutoCheckpointPages = 4096;
+// A shorter log is not worth folding: that flushes the disk twice, while the next open reads
+// it back in well under a millisecond.
+constexpr int kFoldPages = 128;
 
 bool knownType(std::int64_t type) {
     return type == static_cast<int>(PreferenceType::Int) ||
@@ -20,9 +22,9 @@ bool knownType(std::int64_t type) {
 } // namespace
 
 PreferenceTable::PreferenceTable(const std::filesystem::path& file) : db_(file) {
-    // Until the file is known to be good, closing must not consume its log files: a rejected
-    // store is moved aside whole.
-    db_.setKeepLogFilesOnClose(true);
+    // Closing never folds or deletes the log: the next launch goes on appending to it without a
+    // disk flush, and a rejected store is moved aside whole.
+    db_.setCheckpointOnClose(false);
     verify();
     configure();
     db_.execute("CREATE TABLE IF NOT EXISTS prefs ("
@@ -30,37 +32,12 @@ PreferenceTable::PreferenceTable(const std::filesystem::path& file) : db_(file) 
     put_ = db_.prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
     remove_ = db_.prepare("DELETE FROM prefs WHERE key = ?1");
     removeAll_ = db_.prepare("DELETE FROM prefs");
-    db_.setKeepLogFilesOnClose(false);
 }
 
 // Read-only checks, so a file that fails them is moved aside exactly as it was found.
 void PreferenceTable::verify() {
-    std::string check = db_.quickCheck();
-    if (check != "ok") {
-        std::replace(check.begin(), check.end(), '\n', ' '); // keep the report on one line
-        throw SqliteError(SQLITE_CORRUPT, "PRAGMA quick_check",
-                          fmt::format("integrity check failed: {}", check));
-    }
-    const std::string kind = db_.queryText("SELECT type FROM sqlite_schema WHERE name = 'prefs'");
-    if (kind.empty()) {
-        return; // new store; the table is created next
-    }
-    if (kind != "table") {
-        throw SqliteError(SQLITE_CORRUPT, "schema check",
-                          fmt::format("prefs is a {}, not a table", kind));
-    }
-    SqliteStatement info = db_.prepare("PRAGMA table_info(prefs)");
-    std::string columns;
-    while (info.step()) {
-        if (!columns.empty()) {
-            columns += ',';
-        }
-        columns += info.columnText(1);
-    }
-    if (columns != "key,type,value") {
-        throw SqliteError(SQLITE_CORRUPT, "schema check",
-                          fmt::format("table prefs has unexpected columns ({})", columns));
-    }
+    db_.requireIntact();
+    db_.requireTable("prefs", "key,type,value");
 }
 
 void PreferenceTable::configure() {
@@ -69,8 +46,8 @@ void PreferenceTable::configure() {
         throw SqliteError(SQLITE_CANTOPEN, "PRAGMA journal_mode=WAL",
                           fmt::format("write-ahead log unavailable (journal mode {})", mode));
     }
-    db_.execute(fmt::format("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint={};",
-                            kAutoCheckpointPages));
+    db_.execute("PRAGMA synchronous=NORMAL");
+    db_.setAutoCheckpoint(kAutoCheckpointPages);
 }
 
 int PreferenceTable::load(const RowVisitor& visit) {
@@ -116,8 +93,10 @@ void PreferenceTable::removeAll() {
     removeAll_.execute();
 }
 
-void PreferenceTable::checkpoint() {
-    db_.checkpoint();
+void PreferenceTable::foldLongLog() {
+    if (db_.logPagesToFold() >= kFoldPages) {
+        db_.checkpoint();
+    }
 }
 
 } // namespace engine::prefs

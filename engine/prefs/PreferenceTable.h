@@ -12,9 +12,9 @@ namespace engine::prefs {
 
 // The on-disk side of the preference store: one SQLite file in write-ahead-log mode holding
 // the table prefs(key, type, value). Each write is one autocommit statement, committed into
-// the log (kept by the OS when the process dies) without a disk flush; checkpoint() moves the
-// log into the main file. Any failure throws SqliteError; a file that isn't a healthy
-// preference database fails in the constructor.
+// the log (kept by the OS when the process dies) without a disk flush; foldLongLog() moves a
+// long log into the main file. Closing leaves the log for the next open. Any failure throws
+// SqliteError; a file that isn't a healthy preference database fails in the constructor.
 class PreferenceTable {
 public:
     // Called once per stored row. The value column has the storage class the type implies.
@@ -31,7 +31,8 @@ public:
     void putString(std::string_view key, std::string_view value);
     void remove(std::string_view key);
     void removeAll();
-    void checkpoint();
+    // Folds the log into the main file once it holds more than a few hundred KB.
+    void foldLongLog();
 
     SqliteDatabase& database() { return db_; }
 

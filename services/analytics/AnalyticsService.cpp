@@ -2,6 +2,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/log/Log.h"
+#include "services/analytics/CollectorAddress.h"
 #include "services/analytics/CollectorUploader.h"
 #include "services/analytics/EventPayload.h"
 #include "services/analytics/RemoteConfigFile.h"
@@ -43,6 +44,11 @@ fs::path queueFileOf(const AnalyticsSettings& settings) {
     return settings.queueFile.empty() ? engine::device::Application::persistentDataPath() /
                                             AnalyticsService::kQueueFileName
                                       : settings.queueFile;
+}
+
+std::string collectorProblem(const AnalyticsSettings& settings) {
+    return settings.collectorUrl.empty() ? std::string()
+                                         : CollectorAddress::problem(settings.collectorUrl);
 }
 
 // Reads the remote configuration file; returns whether it was usable.
@@ -105,8 +111,10 @@ bool AnalyticsService::initialize(std::string_view gameKey, std::string_view sec
                        : "secret key is");
         return false;
     }
-    s.recorder.open(queueFileOf(s.settings));
-    if (!s.settings.collectorUrl.empty()) {
+    s.recorder.open(queueFileOf(s.settings), s.settings.queueLimits);
+    if (const std::string problem = collectorProblem(s.settings); !problem.empty()) {
+        Log::error("[Analytics] Collector address refused: {}; events stay queued", problem);
+    } else if (!s.settings.collectorUrl.empty()) {
         s.uploader =
             std::make_unique<CollectorUploader>(s.settings, std::string(gameKey), secretKey);
     }
@@ -246,7 +254,7 @@ std::size_t AnalyticsService::droppedEventCount() {
     return state().recorder.dropped();
 }
 
-std::size_t AnalyticsService::exportQueue(std::ostream& out) {
+std::optional<std::size_t> AnalyticsService::exportQueue(std::ostream& out) {
     State& s = state();
     return s.recorder.exportJsonLines(out, queueFileOf(s.settings));
 }
@@ -257,7 +265,9 @@ bool AnalyticsService::exportQueueToFile(const fs::path& file) {
         Log::error("[Analytics] The event queue cannot be exported to {}", file.string());
         return false;
     }
-    exportQueue(out);
+    if (!exportQueue(out)) {
+        return false;
+    }
     out.flush();
     if (!out) {
         Log::error("[Analytics] The event queue cannot be exported to {}", file.string());

@@ -89,9 +89,11 @@ public:
     static std::size_t droppedEventCount();
 
     // The queue as JSON lines (EventQueue::exportJsonLines): the live queue once initialised,
-    // else the queue file of the settings if it exists. Returns the number of lines.
-    static std::size_t exportQueue(std::ostream& out);
-    // Same into a file; false (with one error line) when it cannot be written.
+    // else the queue file of the settings if it exists. Returns the number of lines, or
+    // nothing (with one error line) when the queue cannot be read.
+    static std::optional<std::size_t> exportQueue(std::ostream& out);
+    // Same into a file; false (with one error line) when the queue cannot be read or the file
+    // cannot be written.
     static bool exportQueueToFile(const std::filesystem::path& file);
 
     // Back to the state before initialisation: stops the sender (a send in progress is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/queue/QueueLimits.h"
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -10,13 +12,16 @@ namespace services::analytics {
 // What the running build tells the analytics service besides its keys (which come from the
 // game's configuration at initialisation).
 struct AnalyticsSettings {
-    // http(s) address batches are POSTed to; empty: events are only queued.
+    // Address batches are POSTed to (https, or http to this machine: CollectorAddress); empty:
+    // events are only queued.
     std::string collectorUrl;
     // JSON file with the remote values and the A/B test assignment (RemoteConfigFile);
     // empty: the remote configuration never becomes ready.
     std::filesystem::path remoteConfigFile;
     // Empty: kQueueFileName in the persistent data folder.
     std::filesystem::path queueFile;
+    // What the queue keeps of events not yet delivered (with or without a collector).
+    queue::QueueLimits queueLimits;
 
     std::size_t batchSize = 100;
     // Pause after a delivered batch before the next one, unless a full batch is waiting.

@@ -71,7 +71,7 @@ void AttributionService::initialize(std::string_view apiKey, AttributionReceiver
     if (s.recorder.isOpen()) {
         return;
     }
-    s.recorder.open(queueFileOf(s.settings));
+    s.recorder.open(queueFileOf(s.settings), s.settings.queueLimits);
     if (s.hasKey) {
         Log::info("[Attribution] Initialised; {} events recorded so far", s.recorder.count());
     } else {
@@ -171,7 +171,7 @@ std::size_t AttributionService::droppedEventCount() {
     return state().recorder.dropped();
 }
 
-std::size_t AttributionService::exportQueue(std::ostream& out) {
+std::optional<std::size_t> AttributionService::exportQueue(std::ostream& out) {
     State& s = state();
     return s.recorder.exportJsonLines(out, queueFileOf(s.settings));
 }

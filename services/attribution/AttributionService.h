@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 
 namespace services::attribution {
@@ -60,8 +61,9 @@ public:
     static std::size_t queuedEventCount();
     static std::size_t droppedEventCount();
     // The queue as JSON lines: the live one once initialised, else the queue file of the
-    // settings if it exists. Returns the number of lines.
-    static std::size_t exportQueue(std::ostream& out);
+    // settings if it exists. Returns the number of lines, or nothing (with one error line)
+    // when the queue cannot be read.
+    static std::optional<std::size_t> exportQueue(std::ostream& out);
 
     // Back to the state before initialisation (tests): closes the queue, forgets the
     // receiver, the key, the settings and the flags.

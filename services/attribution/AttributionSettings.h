@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/queue/QueueLimits.h"
+
 #include <filesystem>
 
 namespace services::attribution {
@@ -8,6 +10,8 @@ namespace services::attribution {
 struct AttributionSettings {
     // Empty: AttributionService::kQueueFileName in the persistent data folder.
     std::filesystem::path queueFile;
+    // What the queue keeps: this stand-in sends nothing, so only the limits ever empty it.
+    queue::QueueLimits queueLimits;
 };
 
 } // namespace services::attribution

@@ -21,6 +21,12 @@ EventQueue EventQueue::inMemory() {
 }
 
 void EventQueue::prepare() {
+    // Closing leaves the log for the next open, which goes on appending to it: no disk flush at
+    // close or at the next launch's first event, and a rejected file is moved aside whole.
+    database_.setCheckpointOnClose(false);
+    // Read-only checks first, so a file that fails them is refused as it was found.
+    database_.requireIntact();
+    database_.requireTable("events", "seq,session_id,time,payload");
     // WAL with synchronous=NORMAL: a commit is in the log before the INSERT returns, which
     // survives a killed process; only a power loss may take the last commits with it.
     database_.queryText("PRAGMA journal_mode=WAL");
@@ -34,6 +40,9 @@ void EventQueue::prepare() {
     selectOldest_ =
         database_.prepare("SELECT seq, session_id, time, payload FROM events ORDER BY seq LIMIT ?");
     deleteOne_ = database_.prepare("DELETE FROM events WHERE seq = ?");
+    deleteOldest_ = database_.prepare(
+        "DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?)");
+    deleteBefore_ = database_.prepare("DELETE FROM events WHERE time < ?");
     auto countRows = database_.prepare("SELECT COUNT(*) FROM events");
     count_ = countRows.step() ? static_cast<std::size_t>(countRows.columnInt64(0)) : 0;
 }
@@ -88,6 +97,22 @@ std::size_t EventQueue::remove(std::span<const std::int64_t> seqs) {
     }
     count_ -= std::min(removed, count_);
     return removed;
+}
+
+std::size_t EventQueue::dropOldest(std::size_t keep) {
+    return count_ > keep ? dropWith(deleteOldest_, static_cast<std::int64_t>(count_ - keep)) : 0;
+}
+
+std::size_t EventQueue::dropRecordedBefore(std::int64_t timeMs) {
+    return dropWith(deleteBefore_, timeMs);
+}
+
+std::size_t EventQueue::dropWith(engine::prefs::SqliteStatement& statement, std::int64_t bound) {
+    statement.bindInt64(1, bound);
+    statement.execute();
+    const auto dropped = static_cast<std::size_t>(database_.changes());
+    count_ -= std::min(dropped, count_);
+    return dropped;
 }
 
 std::size_t EventQueue::exportJsonLines(std::ostream& out) {

@@ -1,6 +1,7 @@
 #include "services/queue/EventRecorder.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/DatabaseQuarantine.h"
 #include "engine/prefs/SqliteError.h"
 #include "engine/time/WallClock.h"
 
@@ -13,10 +14,12 @@ namespace services::queue {
 
 namespace fs = std::filesystem;
 using engine::log::Log;
+using engine::prefs::DatabaseQuarantine;
+using engine::prefs::SqliteError;
 
 EventRecorder::EventRecorder(std::string logPrefix) : prefix_(std::move(logPrefix)) {}
 
-void EventRecorder::open(const fs::path& file) {
+void EventRecorder::open(const fs::path& file, QueueLimits limits) {
     if (queue_) {
         return;
     }
@@ -24,16 +27,45 @@ void EventRecorder::open(const fs::path& file) {
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
     }
-    try {
-        queue_.emplace(file);
-    } catch (const engine::prefs::SqliteError& e) {
-        Log::error("{} Event queue {} cannot be opened ({}); events are kept in memory only for "
-                   "this run",
-                   prefix_, file.string(), e.reason());
-        queue_.emplace(EventQueue::inMemory());
+    queue_.emplace(openQueue(file));
+    limits_ = limits;
+    dropExpired();
+    if (queue_->count() > limits_.maxEvents) {
+        dropOverflow();
     }
     sessionId_ = newSessionId();
     writesFailing_ = false;
+}
+
+EventQueue EventRecorder::openQueue(const fs::path& file) {
+    constexpr std::string_view kInMemory = "events are kept in memory only for this run";
+    try {
+        return EventQueue(file);
+    } catch (const SqliteError& failure) {
+        if (!DatabaseQuarantine::isDamage(failure, file)) {
+            Log::error("{} Event queue {} cannot be opened ({}); {}", prefix_, file.string(),
+                       failure.reason(), kInMemory);
+            return EventQueue::inMemory();
+        }
+        const auto [aside, problem] = DatabaseQuarantine::moveAside(file);
+        if (!problem.empty()) {
+            Log::error("{} Event queue {} is unreadable ({}) and cannot be moved aside ({}); {}",
+                       prefix_, file.string(), failure.reason(), problem, kInMemory);
+            return EventQueue::inMemory();
+        }
+        try {
+            EventQueue fresh(file);
+            Log::error("{} Event queue {} is unreadable ({}); moved aside to {}; starting empty",
+                       prefix_, file.string(), failure.reason(), aside.string());
+            return fresh;
+        } catch (const SqliteError& e) {
+            Log::error("{} Event queue {} is unreadable ({}); moved aside to {}; a fresh queue "
+                       "failed too ({}); {}",
+                       prefix_, file.string(), failure.reason(), aside.string(), e.reason(),
+                       kInMemory);
+            return EventQueue::inMemory();
+        }
+    }
 }
 
 void EventRecorder::close() {
@@ -53,8 +85,11 @@ bool EventRecorder::record(std::string_view payload) {
     try {
         queue_->append(sessionId_, unixMillisNow(), payload);
         writesFailing_ = false;
+        if (queue_->count() > limits_.maxEvents) {
+            dropOverflow();
+        }
         return true;
-    } catch (const engine::prefs::SqliteError& e) {
+    } catch (const SqliteError& e) {
         ++dropped_;
         if (!writesFailing_) {
             writesFailing_ = true;
@@ -65,7 +100,36 @@ bool EventRecorder::record(std::string_view payload) {
     }
 }
 
-std::size_t EventRecorder::exportJsonLines(std::ostream& out, const fs::path& storedFile) {
+void EventRecorder::dropExpired() {
+    const auto maxAgeMs = std::chrono::duration_cast<std::chrono::milliseconds>(limits_.maxAge);
+    try {
+        if (const std::size_t dropped =
+                queue_->dropRecordedBefore(unixMillisNow() - maxAgeMs.count());
+            dropped > 0) {
+            Log::warning("{} Dropped {} queued events older than {} days", prefix_, dropped,
+                         limits_.maxAge.count());
+        }
+    } catch (const SqliteError& e) {
+        Log::error("{} Old events cannot be dropped from the queue ({})", prefix_, e.reason());
+    }
+}
+
+// Down to a tenth below the limit, so that a full queue deletes (and logs) once per many events
+// rather than at every one.
+void EventRecorder::dropOverflow() {
+    const std::size_t keep = limits_.maxEvents - limits_.maxEvents / 10;
+    try {
+        const std::size_t dropped = queue_->dropOldest(keep);
+        Log::warning("{} The event queue holds more than {} events: dropped the oldest {}", prefix_,
+                     limits_.maxEvents, dropped);
+    } catch (const SqliteError& e) {
+        Log::error("{} The event queue holds more than {} events and cannot be trimmed ({})",
+                   prefix_, limits_.maxEvents, e.reason());
+    }
+}
+
+std::optional<std::size_t> EventRecorder::exportJsonLines(std::ostream& out,
+                                                          const fs::path& storedFile) {
     try {
         if (queue_) {
             return queue_->exportJsonLines(out);
@@ -76,9 +140,9 @@ std::size_t EventRecorder::exportJsonLines(std::ostream& out, const fs::path& st
         }
         EventQueue stored(storedFile);
         return stored.exportJsonLines(out);
-    } catch (const engine::prefs::SqliteError& e) {
+    } catch (const SqliteError& e) {
         Log::error("{} The event queue cannot be exported ({})", prefix_, e.reason());
-        return 0;
+        return std::nullopt;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/queue/EventQueue.h"
+#include "services/queue/QueueLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,13 @@ public:
     explicit EventRecorder(std::string logPrefix);
 
     // Opens (creating it and its folder when needed) the queue file and starts a new session.
-    // A file that cannot be used logs one error; the events are then kept in memory for this
-    // run only. Opening an open recorder changes nothing.
-    void open(const std::filesystem::path& file);
+    // A damaged file is moved aside (engine::prefs::DatabaseQuarantine) and a fresh queue
+    // starts in its place, with one error logged. When no file can be used (locked by another
+    // process, not a regular file, a fresh one fails too) one error is logged and the events
+    // are kept in memory for this run only. The queue then keeps to `limits` (QueueLimits):
+    // events past the age go at once, the oldest go whenever it grows past the count.
+    // Opening an open recorder changes nothing.
+    void open(const std::filesystem::path& file, QueueLimits limits = {});
     void close();
     bool isOpen() const { return queue_.has_value(); }
 
@@ -41,16 +46,22 @@ public:
     std::size_t dropped() const { return dropped_; }
 
     // The queue as JSON lines (EventQueue::exportJsonLines): the open queue, else `storedFile`
-    // when that file exists. Returns the number of lines; a queue that
-    // cannot be read logs one error and gives 0.
-    std::size_t exportJsonLines(std::ostream& out, const std::filesystem::path& storedFile);
+    // when that file exists (a missing one gives 0 lines). Returns the number of lines; a
+    // queue that cannot be read logs one error and gives nothing. Never moves a file aside.
+    std::optional<std::size_t> exportJsonLines(std::ostream& out,
+                                               const std::filesystem::path& storedFile);
 
     static std::string newSessionId();
     static std::int64_t unixMillisNow();
 
 private:
+    EventQueue openQueue(const std::filesystem::path& file);
+    void dropExpired();
+    void dropOverflow();
+
     std::string prefix_;
     std::optional<EventQueue> queue_;
+    QueueLimits limits_;
     std::string sessionId_;
     std::size_t dropped_ = 0;
     bool warnedClosed_ = false;

@@ -28,7 +28,7 @@ std::string noise(std::size_t size, std::uint32_t seed) {
     return bytes;
 }
 
-// A healthy store with enough rows to span many pages, closed cleanly (log folded in).
+// A healthy store with enough rows to span many pages, its log folded in and gone.
 std::string healthyStoreBytes(const fs::path& file) {
     {
         PreferenceStore store(file);
@@ -36,6 +36,14 @@ std::string healthyStoreBytes(const fs::path& file) {
             store.setString("key" + std::to_string(i),
                             std::string(150, static_cast<char>('a' + i % 26)));
         }
+    }
+    {
+        // The store leaves its log on close; a plain connection folds it in and deletes it.
+        SqliteDatabase plain(file);
+        plain.queryText("SELECT COUNT(*) FROM prefs");
+    }
+    if (fs::exists(fs::path(file) += "-wal")) {
+        ADD_FAILURE() << "the log is still there";
     }
     return readFile(file);
 }

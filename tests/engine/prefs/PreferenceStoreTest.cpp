@@ -182,6 +182,38 @@ TEST_F(PreferenceStoreTest, SaveKeepsEverythingAndCanBeCalledOften) {
     EXPECT_TRUE(log_.entries().empty());
 }
 
+// A launch that writes a little and quits must not flush the disk: the log stays for the next
+// open instead of being folded into the main file and deleted.
+TEST_F(PreferenceStoreTest, AShortRunLeavesTheMainFileAsItWasAndTheLogForTheNextOpen) {
+    store().setInt("launch", 1);
+    reopen();
+    const std::filesystem::path log = std::filesystem::path(file()) += "-wal";
+    const std::string mainBefore = test::readFile(file());
+    for (int launch = 2; launch <= 4; ++launch) {
+        reopen().setInt("launch", launch);
+        store().setString("name", "run " + std::to_string(launch));
+        store().save();
+        store_.reset();
+        EXPECT_TRUE(std::filesystem::exists(log)) << "launch " << launch;
+        EXPECT_TRUE(test::readFile(file()) == mainBefore) << "launch " << launch;
+    }
+    EXPECT_EQ(store().getInt("launch"), 4);
+    EXPECT_EQ(store().getString("name"), "run 4");
+    EXPECT_TRUE(log_.entries().empty());
+}
+
+TEST_F(PreferenceStoreTest, SaveFoldsALongLogIntoTheMainFile) {
+    store().setInt("first", 1);
+    const std::string mainBefore = test::readFile(file());
+    for (int i = 0; i < 400; ++i) {
+        store().setString("key" + std::to_string(i), std::string(200, 'x'));
+    }
+    EXPECT_TRUE(test::readFile(file()) == mainBefore) << "written through the log only";
+    store().save();
+    EXPECT_GT(test::readFile(file()).size(), mainBefore.size() + 400 * 200);
+    EXPECT_EQ(reopen().getString("key399"), std::string(200, 'x'));
+}
+
 TEST_F(PreferenceStoreTest, ASecondConnectionSeesWritesWithoutSaveOrClose) {
     store().setInt("seen", 42);
     store().setString("name", "x");

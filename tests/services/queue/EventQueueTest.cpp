@@ -66,6 +66,19 @@ TEST_F(EventQueueTest, SurvivesReopeningAndNeverReusesASequenceNumber) {
     EXPECT_EQ(raw.queryText("PRAGMA journal_mode"), "wal");
 }
 
+// Closing must not flush the disk: the log is neither folded into the main file nor deleted.
+TEST_F(EventQueueTest, ClosingLeavesTheLogForTheNextOpen) {
+    { EventQueue created(file()); }
+    const std::string mainBefore = climb::test::readFile(file());
+    for (int launch = 1; launch <= 3; ++launch) {
+        EventQueue queue(file());
+        queue.append("s", launch, "{}");
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(file()) += "-wal"));
+    EXPECT_TRUE(climb::test::readFile(file()) == mainBefore);
+    EXPECT_EQ(EventQueue(file()).count(), 3u);
+}
+
 TEST_F(EventQueueTest, ExportsOneJsonObjectPerLine) {
     EventQueue queue(file());
     queue.append("abc", 1700000000123, R"({"category":"design","event_id":"A"})");
