@@ -45,6 +45,8 @@ CLIMB_REFLECT(Advertisement) {
         .field("_autoAdsEvery", &A::_autoAdsEvery)
         .field("_autoAdsForceNoSleep", &A::_autoAdsForceNoSleep)
         .field("autoAdsPlacement", &A::autoAdsPlacement)
+        .field("debugEnableLog", &A::debugEnableLog)
+        .field("debugNoAds", &A::debugNoAds)
         .staticField("showAdsEvery", &A::showAdsEvery)
         .staticField("autoAdsEnable", &A::autoAdsEnable)
         .staticField("autoAdsEvery", &A::autoAdsEvery)
@@ -127,13 +129,11 @@ void Advertisement::onCreate() {
     autoAdsEnable = _autoAdsEnable;
     autoAdsEvery = _autoAdsEvery;
     autoAdsForceNoSleep = _autoAdsForceNoSleep;
-    // Without build settings the build counts as a development build.
-    BuildTypes buildType = BuildTypes::Development;
+    // Without build settings the editor-set switches stay.
     if (auto setting = BuildSetting::Instance()) {
-        buildType = setting->buildType;
+        debugEnableLog = setting->buildType == BuildTypes::Development;
+        debugNoAds = setting->buildType == BuildTypes::UA;
     }
-    debugEnableLog = buildType == BuildTypes::Development;
-    debugNoAds = buildType == BuildTypes::UA;
     focusSubscription_ = engine::device::Application::onFocusChanged([this](bool focused) {
         if (focused) {
             NoteInteraction();

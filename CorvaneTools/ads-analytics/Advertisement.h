@@ -72,6 +72,7 @@ public:
     bool autoAds = false;
     float autoAdsLastInteraction = 0;
     bool autoAdsDisplayed = false;
+    // Editor-set too; the build type, when there are build settings, decides them on creation.
     bool debugEnableLog = false;
     bool debugNoAds = false;
 

@@ -1,5 +1,6 @@
 #include "CorvaneTools/remote-config/EasyRemoteConfig.h"
 
+#include "CorvaneTools/core/BuildHelpers/ScriptingSymbolAttribute.h"
 #include "CorvaneTools/remote-config/OnRemoteConfigsUpdatedAttribute.h"
 #include "CorvaneTools/remote-config/RemoteConfigAttribute.h"
 #include "engine/core/SceneObject.h"
@@ -17,7 +18,10 @@ using engine::reflect::TypeRegistry;
 using services::analytics::AnalyticsService;
 
 CLIMB_REFLECT(EasyRemoteConfig) {
+    using Core::BuildHelpers::ScriptingSymbolAttribute;
     type.base<Core::DesignPatterns::Singleton<EasyRemoteConfig>>()
+        .typeAttr(ScriptingSymbolAttribute::kKey,
+                  ScriptingSymbolAttribute("EASYREMOTECONFIG").toValue())
         .field("initializeAtStart", &EasyRemoteConfig::initializeAtStart)
         .field("backend", &EasyRemoteConfig::backend)
         .field("forceDebug", &EasyRemoteConfig::forceDebug)

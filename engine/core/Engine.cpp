@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/LayerNamesFile.h"
 #include "engine/assets/SceneFileLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/DeviceWarnings.h"
@@ -16,7 +17,8 @@ namespace engine::core {
 
 Engine::Engine(std::unique_ptr<time::ClockSource> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<time::FixedStepClock>(1.0 / 60.0)),
-      previousInput_(input::Input::install(&input_)), previous_(current_) {
+      previousInput_(input::Input::install(&input_)),
+      previousLayerNames_(LayerNames::install(&layerNames_)), previous_(current_) {
     current_ = this;
     routines_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
     tweens_.setLivenessProbe(&tween::Tweens::isTargetLive);
@@ -46,6 +48,7 @@ Engine::~Engine() {
     tweens_.killAll();
     tween::Tweens::install(previousTweens_);
     input::Input::install(previousInput_);
+    LayerNames::install(previousLayerNames_);
     current_ = previous_;
 }
 
@@ -86,6 +89,10 @@ void Engine::runFrame() {
 }
 
 assets::AssetDatabase& Engine::useAssets(const std::filesystem::path& root) {
+    // Read first: a refused file changes nothing.
+    const std::filesystem::path layerFile = root / assets::LayerNamesFile::kFileName;
+    LayerNames layers =
+        std::filesystem::exists(layerFile) ? assets::LayerNamesFile::read(layerFile) : LayerNames();
     if (assets_) {
         assets::AssetDatabase::install(previousAssets_);
     }
@@ -102,6 +109,7 @@ assets::AssetDatabase& Engine::useAssets(const std::filesystem::path& root) {
         }
         world_->scenes().setBuildScenes(std::move(scenes));
     }
+    layerNames_ = std::move(layers);
     return *assets_;
 }
 

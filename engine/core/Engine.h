@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/LayerNames.h"
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
@@ -51,9 +52,11 @@ public:
 
     // Reads scenes, templates and data assets from `root` from now on; the scene list of the
     // build comes from `root`/BuildScenes.json ({"scenes": ["scenes/Demo.scene.json", ...]})
-    // when that file exists.
+    // and the layer names from `root`/Layers.json when those files exist.
     assets::AssetDatabase& useAssets(const std::filesystem::path& root);
     assets::AssetDatabase* assets() const { return assets_.get(); }
+    // This engine's layer names (installed as LayerNames::current() while it runs).
+    LayerNames& layerNames() { return layerNames_; }
 
     // Fixed step of 1/60 s unless told otherwise.
     void setClock(std::unique_ptr<time::ClockSource> clock) { clock_ = std::move(clock); }
@@ -78,6 +81,8 @@ private:
     input::SimulatedInput simulatedInput_{input_};
     std::unique_ptr<input::ScriptedInput> script_;
     std::vector<input::InputSource*> inputSources_;
+    LayerNames layerNames_;
+    const LayerNames* previousLayerNames_ = nullptr;
     std::unique_ptr<World> world_;
     std::unique_ptr<assets::AssetDatabase> assets_;
     std::unique_ptr<assets::SceneFileLoader> sceneLoader_;

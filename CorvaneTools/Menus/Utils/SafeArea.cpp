@@ -52,12 +52,18 @@ bool SafeArea::dimensionsChanged() {
     if (RectTransform* parent = rectTransformParent.get()) {
         parentSize = parent->rect().size();
     }
+    Vector2 ownSize{-1, -1};
+    if (RectTransform* own = rectTransform.get()) {
+        ownSize = own->rect().size();
+    }
     const Rect safe = Screen::safeArea();
-    const bool changed = parentSize != lastParentSize_ || Screen::width() != lastScreenWidth_ ||
+    const bool changed = parentSize != lastParentSize_ || ownSize != lastOwnSize_ ||
+                         Screen::width() != lastScreenWidth_ ||
                          Screen::height() != lastScreenHeight_ || safe.x != lastSafeArea_.x ||
                          safe.y != lastSafeArea_.y || safe.width != lastSafeArea_.width ||
                          safe.height != lastSafeArea_.height;
     lastParentSize_ = parentSize;
+    lastOwnSize_ = ownSize;
     lastScreenWidth_ = Screen::width();
     lastScreenHeight_ = Screen::height();
     lastSafeArea_ = safe;
@@ -102,8 +108,10 @@ void SafeArea::UpdateRect() {
                  p.y * s.height / screenHeight};
     own->setOffsetMin({r.x, r.y});
     own->setSizeDelta({r.width - p.x, r.height - p.y});
-    // Remember what this fit was made for, so that only later changes ask for another.
+    // Remember what this fit was made for and what it left, so that only later changes (by
+    // other code too) ask for another.
     lastParentSize_ = parent->rect().size();
+    lastOwnSize_ = own->rect().size();
 }
 
 } // namespace CorvaneTools::Menus::Utils

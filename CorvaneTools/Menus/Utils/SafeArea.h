@@ -14,8 +14,9 @@ namespace CorvaneTools::Menus::Utils {
 
 // Keeps its UI rectangle inside the platform's safe area of the screen and, with
 // usingAdsHeight, above the advertisement banner strip at the bottom. Re-fits at the end of a
-// frame in which it was enabled, its parent, the screen or the safe area changed size, or the
-// banner height changed; several causes in one frame make one re-fit.
+// frame in which it was enabled, its own rectangle (resized by other code), its parent, the
+// screen or the safe area changed size, or the banner height changed; several causes in one
+// frame make one re-fit. A move that keeps the size is left alone (transitions slide content).
 class SafeArea : public engine::core::Component {
 public:
     CLIMB_REFLECTED(SafeArea);
@@ -52,6 +53,7 @@ private:
 
     engine::core::World::EndOfFrameId endOfFrameWork_ = 0;
     engine::math::Vector2 lastParentSize_{-1, -1};
+    engine::math::Vector2 lastOwnSize_{-1, -1};
     engine::math::Rect lastSafeArea_{-1, -1, -1, -1};
     int lastScreenWidth_ = -1;
     int lastScreenHeight_ = -1;

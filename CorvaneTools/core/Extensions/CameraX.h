@@ -2,6 +2,8 @@
 
 #include "engine/render/Camera.h"
 
+#include <string_view>
+
 namespace CorvaneTools::Core::Extensions {
 
 // Layer masks of a camera's culling mask.
@@ -17,6 +19,13 @@ public:
     static bool LayerCullingIncludes(const Camera& cam, int layerMask) {
         return (cam.cullingMask & layerMask) > 0;
     }
+
+    // The same with the single bit of a layer named in the engine's layer names. A name no
+    // layer has logs "Unable to find layer <name>!" and changes nothing (includes: false),
+    // rather than touching some other layer's bit.
+    static void LayerCullingShow(Camera& cam, std::string_view layerName);
+    static void LayerCullingHide(Camera& cam, std::string_view layerName);
+    static bool LayerCullingIncludes(const Camera& cam, std::string_view layerName);
 };
 
 } // namespace CorvaneTools::Core::Extensions

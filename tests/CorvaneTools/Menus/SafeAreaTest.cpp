@@ -103,6 +103,53 @@ TEST_F(SafeAreaTest, ScalesThePixelAreaToItsParentsUnits) {
     EXPECT_FLOAT_EQ(r.width, 360);
 }
 
+// Other code changes the safe area's own rectangle after a fit.
+struct ResizeCase {
+    const char* name;
+    void (*resize)(RectTransform&);
+};
+
+class SafeAreaResizeTest : public SafeAreaTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(SafeAreaResizeTest, ReFitsAtTheEndOfTheFrame) {
+    RectTransform& rect = makeSafeArea();
+    SafeArea::AdsHeightChanged(150);
+    frames(1);
+    refits_ = 0;
+    GetParam().resize(rect);
+    frames(1);
+    EXPECT_EQ(refits_, 1);
+    EXPECT_EQ(placed(rect), (Rect{0, 150, 720, 1130}));
+    frames(2);
+    EXPECT_EQ(refits_, 1) << "the fit itself asks for no further one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeAreaResizeTest,
+                         ::testing::Values(ResizeCase{"SizeDelta",
+                                                      [](RectTransform& r) {
+                                                          r.setSizeDelta({-100, -300});
+                                                      }},
+                                           ResizeCase{"TopEdge",
+                                                      [](RectTransform& r) {
+                                                          r.setOffsetMax({0, -40});
+                                                      }},
+                                           ResizeCase{"SizeAlongOneAxis",
+                                                      [](RectTransform& r) {
+                                                          r.setSizeWithCurrentAnchors(
+                                                              engine::ui::Axis::Horizontal, 10);
+                                                      }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SafeAreaTest, AMoveThatKeepsTheSizeIsLeftToWhoeverMadeIt) {
+    RectTransform& rect = makeSafeArea();
+    frames(1);
+    refits_ = 0;
+    rect.setAnchoredPosition({0, -50}); // a transition sliding the content, say
+    frames(2);
+    EXPECT_EQ(refits_, 0);
+    EXPECT_EQ(placed(rect), (Rect{0, -50, 720, 1280}));
+}
+
 TEST_F(SafeAreaTest, DisabledSafeAreasLeaveTheList) {
     RectTransform& rect = makeSafeArea();
     EXPECT_EQ(SafeArea::safeAreas.size(), 1u);

@@ -8,6 +8,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/log/LogCapture.h"
+#include "engine/reflect/Reflection.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,7 @@
 #include "publisher-kit/PomelSDK/CorvaneSDK.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <optional>
 
 namespace {
@@ -548,6 +550,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{"SoftLaunch", BuildTypes::SoftLaunch, false, false},
                       BuildCase{"Launch", BuildTypes::Launch, false, false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Without a BuildSetting asset the switches keep the values the scene gave them.
+TEST_F(AdvertisementTest, WithoutBuildSettingsTheEditorSetSwitchesStay) {
+    ASSERT_FALSE(BuildSetting::Instance());
+    struct Case {
+        bool log;
+        bool noAds;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}, Case{true, false}}) {
+        engine::core::SceneObject& object = engine::core::SceneObject::create("Ads");
+        object.setActive(false); // its creation step waits for the fields, as in a scene load
+        Advertisement& ads = object.addComponent<Advertisement>();
+        engine::reflect::overwriteFromJsonText(
+            ads, fmt::format(R"({{"debugEnableLog": {}, "debugNoAds": {}}})", c.log, c.noAds));
+        object.setActive(true);
+        EXPECT_EQ(ads.debugEnableLog, c.log);
+        EXPECT_EQ(ads.DebugNoAds(), c.noAds);
+        engine::core::World::current().destroy(object);
+        frames(1);
+    }
+}
 
 TEST_F(AdvertisementTest, BannerLoopRequestsAt5_20_35_50ThenStops) {
     Advertisement& ads = makeFacade();

@@ -147,6 +147,13 @@ TEST(ScriptingSymbolAttributeTest, ClassesCarryTheirSymbol) {
     ASSERT_TRUE(own);
     EXPECT_EQ(own->Value(), "CORVANECORE");
     EXPECT_FALSE(ScriptingSymbolAttribute::of(engine::reflect::TypeRegistry::get<BuildSetting>()));
+
+    const engine::reflect::TypeInfo* remote =
+        engine::reflect::TypeRegistry::find("CorvaneTools.EasyRemoteConfigs.EasyRemoteConfig");
+    ASSERT_NE(remote, nullptr);
+    std::optional<ScriptingSymbolAttribute> remoteSymbol = ScriptingSymbolAttribute::of(*remote);
+    ASSERT_TRUE(remoteSymbol);
+    EXPECT_EQ(remoteSymbol->Value(), "EASYREMOTECONFIG");
 }
 
 } // namespace

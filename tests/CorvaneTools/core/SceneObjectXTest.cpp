@@ -4,11 +4,13 @@
 #include "CorvaneTools/core/Extensions/CollisionX.h"
 #include "CorvaneTools/core/Extensions/ComponentX.h"
 #include "CorvaneTools/core/Extensions/ObjectX.h"
+#include "CorvaneTools/core/Extensions/RectTransformX.h"
 #include "CorvaneTools/core/Extensions/TimeX.h"
 #include "CorvaneTools/core/Extensions/TransformX.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/support/EngineFixture.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiObjects.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -246,6 +248,53 @@ TEST_F(SceneObjectXTest, CameraCullingMaskBits) {
     EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, INT_MIN | 1));
     cam.cullingMask = 1;
     EXPECT_TRUE(CameraX::LayerCullingIncludes(cam, INT_MIN | 1));
+}
+
+TEST_F(SceneObjectXTest, CameraCullingByLayerName) {
+    engine_.layerNames().setName(5, "UI");
+    engine_.layerNames().setName(31, "Overlay");
+    engine::render::Camera& cam = make("camera").addComponent<engine::render::Camera>();
+    cam.cullingMask = 0b0001;
+    CameraX::LayerCullingShow(cam, "UI");
+    EXPECT_EQ(cam.cullingMask, 0b100001);
+    EXPECT_TRUE(CameraX::LayerCullingIncludes(cam, "UI"));
+    EXPECT_TRUE(CameraX::LayerCullingIncludes(cam, "Default"));
+    CameraX::LayerCullingHide(cam, "Default");
+    EXPECT_EQ(cam.cullingMask, 0b100000);
+    CameraX::LayerCullingShow(cam, "Overlay");
+    EXPECT_EQ(cam.cullingMask, static_cast<int>(0x80000020u));
+    EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, "Overlay")) << "bit 31 reads as negative";
+
+    // An unknown name touches no bit (not bit 31, as shifting by -1 would) and says so.
+    ScopedLogCapture capture;
+    cam.cullingMask = 0;
+    CameraX::LayerCullingShow(cam, "Nowhere");
+    EXPECT_EQ(cam.cullingMask, 0);
+    cam.cullingMask = -1;
+    CameraX::LayerCullingHide(cam, "Nowhere");
+    EXPECT_EQ(cam.cullingMask, -1);
+    EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, "Nowhere"));
+    ASSERT_EQ(capture.entries().size(), 3u);
+    EXPECT_EQ(capture.entries()[0].severity, Severity::Error);
+    EXPECT_EQ(capture.entries()[0].message, "Unable to find layer Nowhere!");
+}
+
+TEST_F(SceneObjectXTest, RectTransformEdgesMoveOneAtATime) {
+    engine::ui::RectTransform& parent = engine::ui::createUiObject("parent");
+    parent.setSizeDelta({400, 200});
+    engine::ui::RectTransform& rt = engine::ui::createUiObject("child", &parent);
+    rt.stretchToParent();
+    RectTransformX::SetLeft(rt, 10);
+    RectTransformX::SetBottom(rt, 20);
+    RectTransformX::SetRight(rt, 30);
+    RectTransformX::SetTop(rt, 40);
+    EXPECT_EQ(rt.offsetMin(), engine::math::Vector2(10, 20));
+    EXPECT_EQ(rt.offsetMax(), engine::math::Vector2(-30, -40));
+    // Left edge 10 in from the parent's, right edge 30 in: 400 - 40 wide, 200 - 60 high.
+    EXPECT_EQ(rt.rect().size(), engine::math::Vector2(360, 140));
+    RectTransformX::SetTop(rt, 0);
+    EXPECT_EQ(rt.offsetMin(), engine::math::Vector2(10, 20)) << "the other edges stay";
+    EXPECT_EQ(rt.rect().size(), engine::math::Vector2(360, 180));
 }
 
 TEST(CollisionXTest, AveragesTheContactPoints) {

@@ -1,0 +1,40 @@
+#include "engine/assets/LayerNamesFile.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetError.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace engine::assets {
+
+core::LayerNames LayerNamesFile::read(const std::filesystem::path& file) {
+    const nlohmann::json document = AssetDatabase::readJson(file);
+    const std::string fileName = file.string();
+    if (!document.is_object() || !document.contains("layers")) {
+        throw AssetError(fileName, "$", "expected {\"layers\": [<layer name>, ...]}");
+    }
+    const nlohmann::json& layers = document["layers"];
+    if (!layers.is_array() || layers.size() > core::LayerNames::kCount) {
+        throw AssetError(
+            fileName, "$.layers",
+            fmt::format("expected a list of at most {} layer names", core::LayerNames::kCount));
+    }
+    core::LayerNames table;
+    table.setName(0, "");
+    for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+        const std::string path = fmt::format("$.layers[{}]", layer);
+        if (!layers[layer].is_string()) {
+            throw AssetError(fileName, path, "expected a text (\"\" for an unnamed layer)");
+        }
+        std::string name = layers[layer].get<std::string>();
+        if (const int owner = table.indexOf(name); owner >= 0) {
+            throw AssetError(fileName, path,
+                             fmt::format("\"{}\" already names layer {}", name, owner));
+        }
+        table.setName(static_cast<int>(layer), std::move(name));
+    }
+    return table;
+}
+
+} // namespace engine::assets
