@@ -1,8 +1,6 @@
 #include "AppBootstrap.h"
 
 #include "CorvaneTools/ToolkitTypes.h"
-#include "CorvaneTools/ads-analytics/AdsAnalyticsStartup.h"
-#include "CorvaneTools/ads-analytics/Advertisement.h"
 #include "_Game/Scripts/GameTypes.h"
 #include "demo/DemoComponents.h"
 #include "engine/EngineTypes.h"
@@ -19,6 +17,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "facades/AdsAnalyticsStartup.h"
+#include "facades/Advertisement.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
 #include "publisher-kit/Internal/CorvaneInternal.h"

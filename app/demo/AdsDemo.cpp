@@ -1,7 +1,5 @@
 #include "AdsDemo.h"
 
-#include "CorvaneTools/ads-analytics/Advertisement.h"
-#include "CorvaneTools/ads-analytics/IntegrationChecker.h"
 #include "DemoUi.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -10,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "facades/Advertisement.h"
+#include "facades/IntegrationChecker.h"
 
 #include <fmt/core.h>
 
