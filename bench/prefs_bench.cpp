@@ -1,9 +1,9 @@
 // Cost of one preference write (durable on return) and one cached read.
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,26 +15,14 @@ using engine::prefs::PreferenceStore;
 // A store in a fresh temp folder, deleted afterwards.
 class TempStore {
 public:
-    TempStore() {
-        std::string pattern = std::filesystem::temp_directory_path() / "climb-prefs-bench-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        dir_ = pattern;
-        store_.emplace(dir_ / "prefs.db");
-    }
-    ~TempStore() {
-        store_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    TempStore() { store_.emplace(dir_.path() / "prefs.db"); }
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
     PreferenceStore& store() { return *store_; }
 
 private:
-    std::filesystem::path dir_;
+    climb::test::TempDir dir_{"climb-prefs-bench"};
     std::optional<PreferenceStore> store_;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/input/InputSource.h"
 
 #include "engine/input/InputState.h"
-#include "engine/input/TextInput.h"
+#include "engine/input/Utf8.h"
 
 namespace engine::input {
 
@@ -78,7 +78,7 @@ void InputSource::emitKeyUp(Key key) {
 }
 
 void InputSource::emitText(std::string_view utf8) {
-    TextInput::decodeUtf8(utf8, [this](char32_t codepoint) {
+    Utf8::decode(utf8, [this](char32_t codepoint) {
         RawInputEvent event;
         event.type = Type::Text;
         event.codepoint = codepoint;

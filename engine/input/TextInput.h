@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace engine::input {
 
@@ -26,23 +25,9 @@ public:
     void appendUtf8(std::string& out) const;
     std::string utf8() const;
 
-    // Calls `sink` with each code point decoded from UTF-8; malformed bytes become U+FFFD.
-    template <typename Sink>
-    static void decodeUtf8(std::string_view text, Sink&& sink);
-
 private:
-    static char32_t decodeOne(std::string_view text, std::size_t& index);
-
     std::array<char32_t, kCapacity> chars_{};
     std::size_t size_ = 0;
 };
-
-template <typename Sink>
-void TextInput::decodeUtf8(std::string_view text, Sink&& sink) {
-    std::size_t index = 0;
-    while (index < text.size()) {
-        sink(decodeOne(text, index));
-    }
-}
 
 } // namespace engine::input

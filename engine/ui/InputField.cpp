@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/Utf8.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -40,36 +41,6 @@ CLIMB_REFLECT(InputField) {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xe0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    } else {
-        out.push_back(static_cast<char>(0xf0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    }
-}
-
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-}
-
-int codepointCount(std::string_view text) {
-    int count = 0;
-    for (char c : text) {
-        count += isContinuation(c) ? 0 : 1;
-    }
-    return count;
-}
-
 // The first `limit` code points of `text`.
 void cutToLimit(std::string& text, int limit) {
     if (limit <= 0) {
@@ -77,7 +48,7 @@ void cutToLimit(std::string& text, int limit) {
     }
     int count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isContinuation(text[i]) && count++ == limit) {
+        if (!input::Utf8::isContinuation(text[i]) && count++ == limit) {
             text.resize(i);
             return;
         }
@@ -202,7 +173,7 @@ void InputField::removeLastCharacter() {
         return;
     }
     std::string shorter = text_;
-    while (!shorter.empty() && isContinuation(shorter.back())) {
+    while (!shorter.empty() && input::Utf8::isContinuation(shorter.back())) {
         shorter.pop_back();
     }
     if (!shorter.empty()) {
@@ -226,13 +197,13 @@ void InputField::onUpdateSelected() {
     const auto typed = input::Input::text().codepoints();
     if (!typed.empty()) {
         std::string edited = text_;
-        int count = codepointCount(edited);
+        int count = input::Utf8::codepointCount(edited);
         for (char32_t c : typed) {
             if (characterLimit_ > 0 && count >= characterLimit_) {
                 break;
             }
             if (accepts(contentType_, edited, c)) {
-                appendUtf8(edited, c);
+                input::Utf8::append(edited, c);
                 ++count;
             }
         }

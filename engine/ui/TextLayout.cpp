@@ -1,6 +1,6 @@
 #include "engine/ui/TextLayout.h"
 
-#include "engine/input/TextInput.h"
+#include "engine/input/Utf8.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/SpriteSet.h"
 
@@ -83,7 +83,7 @@ void TextLayout::build(std::span<const TextRun> runs, const TextLayoutSettings& 
             continue;
         }
         char32_t previous = 0;
-        input::TextInput::decodeUtf8(run.text, [&](char32_t c) {
+        input::Utf8::decode(run.text, [&](char32_t c) {
             if (c == U'\r') {
                 return;
             }

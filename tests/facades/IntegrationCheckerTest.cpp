@@ -21,7 +21,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/attribution/AttributionService.h"
 #include "services/social/SocialService.h"
-#include "tests/CorvaneTools/core/TempDataFolder.h"
+#include "tests/support/TempDataFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ protected:
     }
     int listSize() { return panel().defaultTitle->transform().parent()->childCount(); }
 
-    corvane_test::TempDataFolder data_;
+    climb::test::TempDataFolder data_;
     engine::core::Engine engine_;
     engine::core::Ref<IntegrationChecker> checker_;
 };
@@ -247,7 +247,7 @@ TEST_F(IntegrationCheckerTest, RowsFitTheListOnAPhoneScreen) {
 }
 
 TEST(IntegrationCheckerWithoutConfigurationTest, EveryIdentifierReadsNotConfigured) {
-    corvane_test::TempDataFolder data;
+    climb::test::TempDataFolder data;
     engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     engine.useAssets(std::filesystem::path(CLIMB_SOURCE_DIR) / "assets");
     engine.world().scenes().createScene("Test");

@@ -11,7 +11,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "services/attribution/AttributionService.h"
 #include "services/social/SocialService.h"
-#include "tests/CorvaneTools/core/TempDataFolder.h"
+#include "tests/support/TempDataFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -52,7 +52,7 @@ protected:
     // Frames covering `seconds` of game time.
     void seconds(double s) { frames(static_cast<int>(s / kStep + 0.5)); }
 
-    corvane_test::TempDataFolder dataFolder_;
+    climb::test::TempDataFolder dataFolder_;
     engine::core::Engine engine_;
     engine::time::ManualWallClock clock_;
     engine::time::ScopedWallClock clock_scope_;

@@ -67,7 +67,7 @@ TEST_F(PublisherKitStartupTest, RegistryLoadsThePackagedConfigurationBeforeTheAd
 // Start-up runs before the first scene: everything goes to the kept-across-loads scene and no
 // stray scene is made.
 TEST(PublisherKitBeforeTheFirstSceneTest, BuildsInTheKeptAcrossLoadsScene) {
-    corvane_test::TempDataFolder data; // the kit's analytics start services that keep queues
+    climb::test::TempDataFolder data; // the kit's analytics start services that keep queues
     engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     engine.useAssets(std::filesystem::path(CLIMB_SOURCE_DIR) / "assets");
     registerPublisherKitTypes();

@@ -11,7 +11,8 @@
 
 namespace climb::test {
 
-// A fresh folder under the system temp dir, removed with everything in it on destruction.
+// The tests' one temporary folder: a fresh folder under the system temp dir (named after
+// `prefix`), removed with everything in it on destruction.
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "climb-test") {
@@ -30,6 +31,14 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+
+    // Writes `text` to `relative` inside, making the folders on the way; returns the file.
+    std::filesystem::path write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return file;
+    }
 
     // Names of the entries directly inside, sorted.
     std::vector<std::string> list() const {

@@ -1,7 +1,7 @@
 #include "CorvaneTools/core/DesignPatterns/Datastores/StoreSave.h"
 #include "CorvaneTools/core/FileSaving/AtomicFile.h"
-#include "TempDataFolder.h"
 #include "engine/log/LogCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -13,7 +13,7 @@
 
 namespace atomic_save_test {
 
-using corvane_test::TempDataFolder;
+using climb::test::TempDataFolder;
 using CorvaneTools::Core::DesignPatterns::Datastores::StoreSave;
 using CorvaneTools::Core::FileSaving::AtomicFile;
 using engine::log::ScopedLogCapture;
@@ -67,7 +67,7 @@ TEST_F(AtomicSaveTest, AKilledSaveLeavesTheOldOrTheNewFile) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child was meant to die mid-save";
 
-        const std::string text = TempDataFolder::read(file());
+        const std::string text = climb::test::readFile(file());
         ASSERT_TRUE(text == firstText || text == secondText)
             << "attempt " << attempt << ": torn file of " << text.size() << " bytes";
     }
@@ -82,7 +82,7 @@ TEST_F(AtomicSaveTest, AFailedWriteKeepsThePreviousFile) {
     StoreSave save("crash");
     save.SetData("g", "old");
     ASSERT_TRUE(save.save());
-    const std::string before = TempDataFolder::read(file());
+    const std::string before = climb::test::readFile(file());
 
     // Nothing can be created where the temporary goes.
     std::filesystem::create_directory(AtomicFile::temporaryPath(file()));
@@ -93,11 +93,11 @@ TEST_F(AtomicSaveTest, AFailedWriteKeepsThePreviousFile) {
         EXPECT_EQ(log.count(Severity::Error), 1u);
         EXPECT_TRUE(log.contains(Severity::Error, "Unable to write save file " + file().string()));
     }
-    EXPECT_EQ(TempDataFolder::read(file()), before);
+    EXPECT_EQ(climb::test::readFile(file()), before);
 
     std::filesystem::remove(AtomicFile::temporaryPath(file()));
     EXPECT_TRUE(save.save());
-    EXPECT_EQ(TempDataFolder::read(file()), R"({"datas":[{"guid":"g","value":"new"}]})");
+    EXPECT_EQ(climb::test::readFile(file()), R"({"datas":[{"guid":"g","value":"new"}]})");
 }
 
 TEST_F(AtomicSaveTest, AFailedReplaceRemovesTheTemporary) {
@@ -113,11 +113,11 @@ TEST_F(AtomicSaveTest, AFailedReplaceRemovesTheTemporary) {
 }
 
 TEST_F(AtomicSaveTest, AStaleTemporaryIsOverwritten) {
-    TempDataFolder::write(AtomicFile::temporaryPath(file()), std::string(100000, 'x'));
+    climb::test::writeFile(AtomicFile::temporaryPath(file()), std::string(100000, 'x'));
     StoreSave save("crash");
     save.SetData("g", "value");
     EXPECT_TRUE(save.save());
-    EXPECT_EQ(TempDataFolder::read(file()), R"({"datas":[{"guid":"g","value":"value"}]})");
+    EXPECT_EQ(climb::test::readFile(file()), R"({"datas":[{"guid":"g","value":"value"}]})");
     EXPECT_FALSE(std::filesystem::exists(AtomicFile::temporaryPath(file())));
 }
 

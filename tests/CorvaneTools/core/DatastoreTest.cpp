@@ -3,9 +3,9 @@
 #include "CorvaneTools/core/DesignPatterns/Datastores/ElementSaveable.h"
 #include "CorvaneTools/core/DesignPatterns/Datastores/Store.h"
 #include "CorvaneTools/core/DesignPatterns/Datastores/StoreSaveable.h"
-#include "TempDataFolder.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/support/EngineFixture.h"
+#include "tests/support/TempDataFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ protected:
         return folder.path() / (saveName + ".save");
     }
 
-    corvane_test::TempDataFolder folder;
+    climb::test::TempDataFolder folder;
 };
 
 // "xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx", lower-case hex.
@@ -124,7 +124,7 @@ TEST_F(DatastoreTest, SavesOneRecordPerElementInTheFileFormat) {
 
     ASSERT_TRUE(shop.Save());
     EXPECT_EQ(
-        corvane_test::TempDataFolder::read(saveFile("shop")),
+        climb::test::readFile(saveFile("shop")),
         R"({"datas":[{"guid":"g1","value":"{\"count\":7,\"bonus\":0.5,\"label\":\"gold \\\"shiny\\\"\"}"},)"
         R"({"guid":"g2","value":"{\"count\":1,\"bonus\":0.25,\"label\":\"default\"}"}]})");
     EXPECT_FALSE(std::filesystem::exists(saveFile("shop").string() + ".tmp"));
@@ -184,7 +184,7 @@ TEST_F(DatastoreTest, AnElementWithoutARecordKeepsItsDefaults) {
 
     // Records keep the order they were first written in; new ones are appended.
     shop.Save();
-    const auto saved = nlohmann::json::parse(corvane_test::TempDataFolder::read(saveFile("shop")));
+    const auto saved = nlohmann::json::parse(climb::test::readFile(saveFile("shop")));
     ASSERT_EQ(saved["datas"].size(), 2u);
     EXPECT_EQ(saved["datas"][0]["guid"], "g1");
     EXPECT_EQ(saved["datas"][1]["guid"], "g3");
@@ -200,7 +200,7 @@ TEST_F(DatastoreTest, ElementsSharingAGuidShareOneRecordAndTheLaterWins) {
     second.count = 20;
     shop.Save();
 
-    const auto saved = nlohmann::json::parse(corvane_test::TempDataFolder::read(saveFile("shop")));
+    const auto saved = nlohmann::json::parse(climb::test::readFile(saveFile("shop")));
     ASSERT_EQ(saved["datas"].size(), 1u);
     shop.Initialize();
     EXPECT_EQ(first.count, 20);
@@ -247,7 +247,7 @@ TEST_F(DatastoreTest, AMalformedSaveFileLogsOneErrorAndStartsFromDefaults) {
         R"({"datas":[{"guid":"g1","value":{"count":9}}]})",
     };
     for (const char* text : files) {
-        corvane_test::TempDataFolder::write(saveFile("broken"), text);
+        climb::test::writeFile(saveFile("broken"), text);
         Coin& gold = coin("Gold", "g1");
         CoinStore& shop = store("broken", {&gold});
         ScopedLogCapture log;
@@ -261,9 +261,9 @@ TEST_F(DatastoreTest, AMalformedSaveFileLogsOneErrorAndStartsFromDefaults) {
 
         gold.count = 3;
         ASSERT_TRUE(shop.Save()) << text;
-        EXPECT_EQ(nlohmann::json::parse(
-                      corvane_test::TempDataFolder::read(saveFile("broken")))["datas"][0]["value"],
-                  R"({"count":3,"bonus":0.25,"label":"default"})");
+        EXPECT_EQ(
+            nlohmann::json::parse(climb::test::readFile(saveFile("broken")))["datas"][0]["value"],
+            R"({"count":3,"bonus":0.25,"label":"default"})");
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(DatastoreTest, AnUnreadableSaveFileLogsOneError) {
 }
 
 TEST_F(DatastoreTest, ABrokenRecordOnlyCostsItsOwnElement) {
-    corvane_test::TempDataFolder::write(
+    climb::test::writeFile(
         saveFile("shop"),
         R"({"datas":[{"guid":"g1","value":"{broken"},{"guid":"g2","value":"{\"count\":4,\"extra\":1}"},)"
         R"({"guid":"g3","value":null},{"guid":"g4","value":"{\"count\":\"four\"}"}]})");

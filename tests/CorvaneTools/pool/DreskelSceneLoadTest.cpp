@@ -2,12 +2,10 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/TempDir.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -17,10 +15,6 @@ using engine::core::Ref;
 class DreskelSceneLoadTest : public PoolFixture {
 protected:
     DreskelSceneLoadTest() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("climb-pool-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
         write("Templates/Spark.template.json", R"({"objects": [
             {"name": "Spark", "position": [0, 1, 0],
              "components": [{"type": "PooledThing", "fields": {"label": 7}}]}]})");
@@ -28,22 +22,18 @@ protected:
         write("scenes/Second.scene.json", R"({"objects": []})");
         write("BuildScenes.json",
               R"({"scenes": ["scenes/First.scene.json", "scenes/Second.scene.json"]})");
-        engine_.useAssets(root_);
+        engine_.useAssets(root_.path());
         world().scenes().loadScene("First");
         frames(1);
         spark_ = engine::assets::AssetDatabase::current().loadTemplate("Templates/Spark");
     }
-    ~DreskelSceneLoadTest() override { std::filesystem::remove_all(root_); }
-
     void write(const std::string& relative, const std::string& text) {
-        const std::filesystem::path file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        root_.write(relative, text);
     }
 
     PooledThing& sparkTemplate() { return *spark_->getComponent<PooledThing>(); }
 
-    std::filesystem::path root_;
+    climb::test::TempDir root_{"climb-pool"};
     SceneObject* spark_ = nullptr;
 };
 

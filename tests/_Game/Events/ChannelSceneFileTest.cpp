@@ -8,12 +8,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/log/LogCapture.h"
+#include "tests/support/TempDir.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using engine::core::SceneObject;
@@ -44,10 +42,6 @@ constexpr const char* kScene = R"({
 class ChannelSceneFileTest : public ChannelFixture {
 protected:
     ChannelSceneFileTest() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("climb-channels-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
         write("Channels/OnFingerHeld.asset.json",
               R"({"type": "FloatEventSO", "fields": {"Name": "finger held"}})");
         write("Channels/OnFingerUp.asset.json", R"({"type": "VoidEventSO"})");
@@ -55,16 +49,12 @@ protected:
         write("scenes/Empty.scene.json", R"({"objects": []})");
         write("BuildScenes.json",
               R"({"scenes": ["scenes/Main.scene.json", "scenes/Empty.scene.json"]})");
-        engine_.useAssets(root_);
+        engine_.useAssets(root_.path());
         world().scenes().loadScene("Main");
         frames(1);
     }
-    ~ChannelSceneFileTest() override { std::filesystem::remove_all(root_); }
-
     void write(const std::string& relative, const std::string& text) {
-        const std::filesystem::path file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        root_.write(relative, text);
     }
 
     template <class T>
@@ -83,7 +73,7 @@ protected:
         throw std::runtime_error(std::string("no object ") + objectName);
     }
 
-    std::filesystem::path root_;
+    climb::test::TempDir root_{"climb-channels"};
 };
 
 TEST_F(ChannelSceneFileTest, BoundOperationsReceiveTheRaisedValue) {

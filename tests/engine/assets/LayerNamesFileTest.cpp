@@ -17,7 +17,7 @@ class LayerNamesFileTest : public AssetFixture {};
 
 TEST_F(LayerNamesFileTest, PositionsAreLayers) {
     write("Layers.json", R"({"layers": ["Default", "", "Ragdoll", "", "", "UI"]})");
-    const LayerNames table = LayerNamesFile::read(root_ / "Layers.json");
+    const LayerNames table = LayerNamesFile::read(root_.path() / "Layers.json");
     EXPECT_EQ(table.indexOf("Default"), 0);
     EXPECT_EQ(table.indexOf("Ragdoll"), 2);
     EXPECT_EQ(table.indexOf("UI"), 5);
@@ -25,7 +25,7 @@ TEST_F(LayerNamesFileTest, PositionsAreLayers) {
     EXPECT_EQ(table.nameOf(6), "");
 
     write("Layers.json", R"({"layers": ["", "Props"]})");
-    EXPECT_EQ(LayerNamesFile::read(root_ / "Layers.json").indexOf("Default"), -1)
+    EXPECT_EQ(LayerNamesFile::read(root_.path() / "Layers.json").indexOf("Default"), -1)
         << "the file names layer 0 too";
 }
 
@@ -54,10 +54,10 @@ TEST_F(LayerNamesFileTest, RefusesWhatIsWrongWithPathAndReason) {
     for (const Case& c : cases) {
         write("Layers.json", c.text);
         try {
-            LayerNamesFile::read(root_ / "Layers.json");
+            LayerNamesFile::read(root_.path() / "Layers.json");
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const AssetError& error) {
-            EXPECT_EQ(error.file(), (root_ / "Layers.json").string());
+            EXPECT_EQ(error.file(), (root_.path() / "Layers.json").string());
             EXPECT_EQ(error.jsonPath(), c.path) << c.text;
             EXPECT_NE(error.reason().find(c.reason), std::string::npos)
                 << c.text << ": " << error.reason();
@@ -83,7 +83,7 @@ TEST_F(LayerNamesFileTest, ARefusedFileChangesNothing) {
     write("BuildScenes.json", R"({"scenes": ["scenes/A.scene.json"]})");
     write("Layers.json", R"({"layers": ["Default", "UI", "UI"]})");
     engine_.layerNames().setName(4, "Kept");
-    EXPECT_THROW(engine_.useAssets(root_), AssetError);
+    EXPECT_THROW(engine_.useAssets(root_.path()), AssetError);
     EXPECT_EQ(engine_.assets(), nullptr) << "no asset database was installed";
     EXPECT_EQ(LayerNames::nameToLayer("Kept"), 4);
 }

@@ -1,6 +1,7 @@
 #include "engine/device/Application.h"
 
 #include "engine/device/DeviceWarnings.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,9 +23,6 @@ namespace fs = std::filesystem;
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "application-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         Application::reset();
         DeviceWarnings::setHandler(
             [this](std::string_view message) { warnings.emplace_back(message); });
@@ -32,7 +30,6 @@ protected:
     void TearDown() override {
         Application::reset();
         DeviceWarnings::setHandler(nullptr);
-        fs::remove_all(folder);
     }
 
     static std::string readFile(const fs::path& file) {
@@ -42,7 +39,8 @@ protected:
         return text;
     }
 
-    fs::path folder;
+    climb::test::TempDir temp{"application"};
+    const fs::path folder = temp.path();
     std::vector<std::string> warnings;
 };
 

@@ -3,10 +3,9 @@
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInputError.h"
 #include "engine/input/SimulatedInput.h"
+#include "tests/support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,17 +23,8 @@ namespace fs = std::filesystem;
 
 class ScriptedInputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "scripted-input-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     fs::path write(const std::string& name, const std::string& content) {
-        const fs::path file = folder / name;
-        std::ofstream(file) << content;
-        return file;
+        return temp.write(name, content);
     }
 
     // Feeds the script for one frame and samples it, as the frame loop does.
@@ -43,7 +33,8 @@ protected:
         state.beginFrame(1.0f / 60.0f);
     }
 
-    fs::path folder;
+    climb::test::TempDir temp{"scripted-input"};
+    const fs::path folder = temp.path();
     InputState state;
     SimulatedInput input{state};
     ScriptedInput script{input};

@@ -8,11 +8,9 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/reflect/Reflection.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "tests/support/TempDir.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace engine::testing {
 namespace {
@@ -45,19 +43,15 @@ class PhysicsTypes : public PhysicsFixture {
 protected:
     PhysicsTypes() {
         physics::registerPhysicsTypes();
-        root_ = std::filesystem::temp_directory_path() /
-                ("climb-physics-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "scenes");
-        std::ofstream(root_ / "BuildScenes.json") << R"({"scenes": ["scenes/Pit.scene.json"]})";
-        std::ofstream(root_ / "scenes" / "Pit.scene.json") << kScene;
+        root_.write("BuildScenes.json", R"({"scenes": ["scenes/Pit.scene.json"]})");
+        root_.write("scenes/Pit.scene.json", kScene);
     }
-    ~PhysicsTypes() override { std::filesystem::remove_all(root_); }
 
-    std::filesystem::path root_;
+    climb::test::TempDir root_{"climb-physics"};
 };
 
 TEST_F(PhysicsTypes, ASceneFileBuildsWorkingBodiesCollidersAndJoints) {
-    engine_.useAssets(root_);
+    engine_.useAssets(root_.path());
     world().scenes().loadScene("Pit");
     frames(1);
     core::Scene* scene = world().scenes().activeScene();

@@ -1,8 +1,8 @@
 #include "engine/log/LogCapture.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SqliteDatabase.h"
-#include "tests/engine/prefs/TempDir.h"
 #include "tests/support/ReportPipe.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,8 +19,8 @@ namespace engine::prefs {
 namespace {
 
 namespace fs = std::filesystem;
+using climb::test::TempDir;
 using engine::log::ScopedLogCapture;
-using test::TempDir;
 
 constexpr std::uint32_t kMaxWrites = 1'000'000; // far more than a round ever gets through
 constexpr std::uint32_t kSaveEvery = 97;        // so some kills land inside a checkpoint

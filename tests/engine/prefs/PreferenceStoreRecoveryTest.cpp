@@ -1,7 +1,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SqliteDatabase.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 namespace engine::prefs {
 namespace {
 
+using climb::test::readFile;
+using climb::test::TempDir;
+using climb::test::writeFile;
 using engine::log::ScopedLogCapture;
 using engine::log::Severity;
-using test::readFile;
-using test::TempDir;
-using test::writeFile;
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include "engine/log/LogCapture.h"
 #include "engine/prefs/SqliteDatabase.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <bit>
 #include <climits>
@@ -18,9 +18,9 @@
 namespace engine::prefs {
 namespace {
 
+using climb::test::TempDir;
 using engine::log::ScopedLogCapture;
 using engine::log::Severity;
-using test::TempDir;
 using Value = std::variant<int, float, std::string>;
 
 // A store in a not-yet-existing subfolder of a temp dir; reopen() closes and opens it again.
@@ -188,14 +188,14 @@ TEST_F(PreferenceStoreTest, AShortRunLeavesTheMainFileAsItWasAndTheLogForTheNext
     store().setInt("launch", 1);
     reopen();
     const std::filesystem::path log = std::filesystem::path(file()) += "-wal";
-    const std::string mainBefore = test::readFile(file());
+    const std::string mainBefore = climb::test::readFile(file());
     for (int launch = 2; launch <= 4; ++launch) {
         reopen().setInt("launch", launch);
         store().setString("name", "run " + std::to_string(launch));
         store().save();
         store_.reset();
         EXPECT_TRUE(std::filesystem::exists(log)) << "launch " << launch;
-        EXPECT_TRUE(test::readFile(file()) == mainBefore) << "launch " << launch;
+        EXPECT_TRUE(climb::test::readFile(file()) == mainBefore) << "launch " << launch;
     }
     EXPECT_EQ(store().getInt("launch"), 4);
     EXPECT_EQ(store().getString("name"), "run 4");
@@ -204,13 +204,13 @@ TEST_F(PreferenceStoreTest, AShortRunLeavesTheMainFileAsItWasAndTheLogForTheNext
 
 TEST_F(PreferenceStoreTest, SaveFoldsALongLogIntoTheMainFile) {
     store().setInt("first", 1);
-    const std::string mainBefore = test::readFile(file());
+    const std::string mainBefore = climb::test::readFile(file());
     for (int i = 0; i < 400; ++i) {
         store().setString("key" + std::to_string(i), std::string(200, 'x'));
     }
-    EXPECT_TRUE(test::readFile(file()) == mainBefore) << "written through the log only";
+    EXPECT_TRUE(climb::test::readFile(file()) == mainBefore) << "written through the log only";
     store().save();
-    EXPECT_GT(test::readFile(file()).size(), mainBefore.size() + 400 * 200);
+    EXPECT_GT(climb::test::readFile(file()).size(), mainBefore.size() + 400 * 200);
     EXPECT_EQ(reopen().getString("key399"), std::string(200, 'x'));
 }
 
@@ -258,7 +258,7 @@ TEST_F(PreferenceStoreTest, MovedStoreKeepsWorking) {
 TEST(PreferenceStoreMemoryOnly, UnusableFolderFallsBackToMemoryWithOneError) {
     ScopedLogCapture log;
     TempDir dir;
-    test::writeFile(dir.path() / "plain-file", "not a folder");
+    climb::test::writeFile(dir.path() / "plain-file", "not a folder");
     PreferenceStore store(dir.path() / "plain-file" / "prefs.db");
     EXPECT_FALSE(store.isPersistent());
     ASSERT_EQ(log.count(Severity::Error), 1u);

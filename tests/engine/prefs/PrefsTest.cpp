@@ -1,7 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/log/LogCapture.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST_F(PrefsTest, WorksWithoutAnInstalledStore) {
 
 TEST_F(PrefsTest, ForwardsToTheInstalledStoreUntilUninstalled) {
     log::ScopedLogCapture log;
-    test::TempDir dir;
+    climb::test::TempDir dir;
     const auto file = dir.path() / "prefs.db";
     Prefs::setInt("prefs-test/where", 1); // lands in the fallback
     {

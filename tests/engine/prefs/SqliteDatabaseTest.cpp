@@ -1,6 +1,6 @@
 #include "engine/prefs/SqliteDatabase.h"
 
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,7 +10,7 @@ namespace {
 
 class SqliteDatabaseTest : public ::testing::Test {
 protected:
-    test::TempDir dir_;
+    climb::test::TempDir dir_;
     SqliteDatabase db_{dir_.path() / "test.db"};
 };
 
@@ -90,7 +90,7 @@ TEST_F(SqliteDatabaseTest, StatementIsUsableAgainAfterAFailedRun) {
 }
 
 TEST(SqliteDatabaseOpen, MissingFolderThrowsCantOpen) {
-    test::TempDir dir;
+    climb::test::TempDir dir;
     try {
         SqliteDatabase db(dir.path() / "no" / "such" / "folder.db");
         ADD_FAILURE() << "opened";

@@ -18,12 +18,8 @@
 namespace services::analytics::test {
 
 using climb::test::readFile;
+using climb::test::TempDir;
 using climb::test::writeFile;
-
-class TempDir : public climb::test::TempDir {
-public:
-    TempDir() : climb::test::TempDir("climb-analytics") {}
-};
 
 // Parses JSON lines (an export) into one object per line.
 inline std::vector<nlohmann::json> parseLines(const std::string& text) {
