@@ -36,7 +36,8 @@ constexpr std::string_view kName = "FuzzInput";
 
 struct Harness {
     Harness()
-        : folder("climb-fuzz-assets"), engine(std::make_unique<engine::time::FixedStepClock>(0.1)) {
+        : folder("climb-fuzz-assets"),
+          engine(*new engine::core::Engine(std::make_unique<engine::time::FixedStepClock>(0.1))) {
         engine::registerEngineTypes();
         services::registerServiceTypes();
         CorvaneTools::registerToolkitTypes();
@@ -55,7 +56,9 @@ struct Harness {
     }
 
     FuzzFolder folder;
-    engine::core::Engine engine;
+    // Never destroyed: its teardown unsubscribes from device services that are statics
+    // themselves, gone by the time this harness would go at exit.
+    engine::core::Engine& engine;
 };
 
 // Only AssetError (and the known number overflow) may come out of a refused file.

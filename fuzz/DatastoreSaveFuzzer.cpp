@@ -100,7 +100,7 @@ constexpr const char* kSaveName = "fuzz";
 struct Harness {
     Harness()
         : folder("climb-fuzz-datastore"),
-          engine(std::make_unique<engine::time::FixedStepClock>(0.1)) {
+          engine(*new engine::core::Engine(std::make_unique<engine::time::FixedStepClock>(0.1))) {
         engine::registerEngineTypes();
         CorvaneTools::registerToolkitTypes();
         engine::reflect::registerTypes<fuzz_datastore::ProgressSave, Progress, ProgressStore>();
@@ -108,7 +108,9 @@ struct Harness {
     }
 
     FuzzFolder folder;
-    engine::core::Engine engine;
+    // Never destroyed: its teardown unsubscribes from device services that are statics
+    // themselves, gone by the time this harness would go at exit.
+    engine::core::Engine& engine;
 };
 
 // Two elements (guids "a" and "b", as in the seeds) in a store that loads the save file,

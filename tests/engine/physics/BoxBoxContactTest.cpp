@@ -396,8 +396,8 @@ TEST(BoxBoxContact, AgreesWithASampledOracleOverASweepOfPoses) {
     for (int i = 0; i < 200; ++i) {
         Box a;
         a.half = {next(0.1f, 0.6f), next(0.1f, 0.6f), next(0.1f, 0.6f)};
-        // Drawn one at a time: the order in which a call's arguments are evaluated differs
-        // between compilers, and the sweep must be the same everywhere.
+        // Drawn one at a time, z first: compilers evaluate a call's arguments in different
+        // orders, and the sweep must be the same everywhere (this is the one GCC always ran).
         const float ez = next(0.0f, 360.0f);
         const float ey = next(0.0f, 360.0f);
         const float ex = next(0.0f, 360.0f);
