@@ -48,6 +48,16 @@ math::Rect screenBounds(const RectTransform& rect) {
     return math::Rect::minMaxRect(xMin, yMin, xMax, yMax);
 }
 
+// Destruction requested this frame: the lists keep the object until it is gone.
+bool destroyRequested(const core::Transform& transform) {
+    for (const core::Transform* t = &transform; t; t = t->parent()) {
+        if (t->sceneObject().isDestroyRequested()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool insideInclusive(const math::Rect& r, math::Vector2 p) {
     return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
 }
@@ -418,6 +428,10 @@ void UiSystem::assemble() {
 
 const UiDrawList& UiSystem::buildDrawList() {
     updateLayout();
+    return updateDrawList();
+}
+
+const UiDrawList& UiSystem::updateDrawList() {
     if (refreshStructure()) {
         assembled_ = false;
     }
@@ -430,7 +444,8 @@ const UiDrawList& UiSystem::buildDrawList() {
 }
 
 const UiDrawList& UiSystem::drawList() {
-    return drawListDue_ ? buildDrawList() : drawList_;
+    // The end of the frame ran the layout pass.
+    return drawListDue_ ? updateDrawList() : drawList_;
 }
 
 void UiSystem::collectRaycastTargets() {
@@ -451,7 +466,7 @@ Graphic* UiSystem::raycast(math::Vector2 screenPoint) {
         if (rt &&
             RectTransformUtility::screenPointToLocalPointInRectangle(*rt, screenPoint, nullptr,
                                                                      local) &&
-            it->graphic->hitTest(local)) {
+            it->graphic->hitTest(local) && !destroyRequested(it->graphic->transform())) {
             return it->graphic;
         }
     }

@@ -118,6 +118,7 @@ private:
     void updateNodes();
     bool clipOf(int node, math::Rect& clip) const;
     bool updateMeshes();
+    const UiDrawList& updateDrawList();
     void assemble();
     void endOfFrame();
 
