@@ -48,6 +48,32 @@ math::Rect screenBounds(const RectTransform& rect) {
     return math::Rect::minMaxRect(xMin, yMin, xMax, yMax);
 }
 
+struct GroupsAbove {
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+};
+
+// A nested layer still fades and blocks with the canvas groups above it.
+GroupsAbove groupsAbove(const Canvas& layer) {
+    GroupsAbove above;
+    if (layer.isRootCanvas()) {
+        return above;
+    }
+    for (const core::Transform* t = layer.transform().parent(); t; t = t->parent()) {
+        const RectTransform* rect = RectTransform::of(*t);
+        const auto* g = rect ? rect->parts().group : t->sceneObject().getComponent<CanvasGroup>();
+        if (g == nullptr || !g->enabled()) {
+            continue;
+        }
+        above.alpha *= g->alpha();
+        above.blocksRaycasts = above.blocksRaycasts && g->blocksRaycasts();
+        if (g->ignoreParentGroups()) {
+            break;
+        }
+    }
+    return above;
+}
+
 // Destruction requested this frame: the lists keep the object until it is gone.
 bool destroyRequested(const core::Transform& transform) {
     for (const core::Transform* t = &transform; t; t = t->parent()) {
@@ -254,23 +280,8 @@ void UiSystem::rebuildStructure() {
         const auto first = static_cast<std::uint32_t>(entries_.size());
         const int root = addNode(-1);
         nodes_[static_cast<std::size_t>(root)].layer = key.canvas;
-        // A nested layer still blocks with the groups above it.
-        bool blocks = true;
-        if (!key.canvas->isRootCanvas()) {
-            for (const core::Transform* t = key.canvas->transform().parent(); t; t = t->parent()) {
-                const RectTransform* rect = RectTransform::of(*t);
-                const auto* g =
-                    rect ? rect->parts().group : t->sceneObject().getComponent<CanvasGroup>();
-                if (g == nullptr || !g->enabled()) {
-                    continue;
-                }
-                blocks = blocks && g->blocksRaycasts();
-                if (g->ignoreParentGroups()) {
-                    break;
-                }
-            }
-        }
-        walk(key.canvas->transform(), root, blocks, true, key.hitTested);
+        walk(key.canvas->transform(), root, groupsAbove(*key.canvas).blocksRaycasts, true,
+             key.hitTested);
         layerEntries_.push_back({first, static_cast<std::uint32_t>(entries_.size()) - first});
     }
     walkedRevision_ = structureRevision_;
@@ -329,24 +340,7 @@ void UiSystem::walk(core::Transform& transform, int node, bool blocks, bool laye
 void UiSystem::updateNodes() {
     for (Node& node : nodes_) {
         if (node.layer != nullptr) {
-            // A nested layer still fades with the groups above it.
-            float alpha = 1.0f;
-            if (!node.layer->isRootCanvas()) {
-                for (const core::Transform* t = node.layer->transform().parent(); t;
-                     t = t->parent()) {
-                    const RectTransform* rect = RectTransform::of(*t);
-                    const auto* g =
-                        rect ? rect->parts().group : t->sceneObject().getComponent<CanvasGroup>();
-                    if (g == nullptr || !g->enabled()) {
-                        continue;
-                    }
-                    alpha *= g->alpha();
-                    if (g->ignoreParentGroups()) {
-                        break;
-                    }
-                }
-            }
-            node.alpha = alpha;
+            node.alpha = groupsAbove(*node.layer).alpha;
             node.clipped = false;
             continue;
         }
