@@ -11,7 +11,9 @@ namespace engine::physics {
 class PhysicsWorld;
 namespace detail {
 struct BodyRecord;
-class WorldState;
+class BodyRegistry;
+class ColliderRegistry;
+class JointRegistry;
 } // namespace detail
 
 // A simulated body. Its solid colliders are the enabled Colliders on its own scene object and
@@ -95,7 +97,9 @@ protected:
     void onDestroy() override;
 
 private:
-    friend class detail::WorldState;
+    friend class detail::BodyRegistry;
+    friend class detail::ColliderRegistry;
+    friend class detail::JointRegistry;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
