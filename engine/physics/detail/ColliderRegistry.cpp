@@ -198,14 +198,13 @@ void ColliderRegistry::buildShape(ColliderRecord& collider) {
     collider.scale = scale;
 }
 
-btTransform ColliderRegistry::standalonePose(const ColliderRecord& collider) const {
+btTransform ColliderRegistry::standalonePose(const ColliderRecord& collider) {
     const core::Transform& t = collider.owner->transform();
     math::Quaternion rotation = t.rotation();
     return toBt(rotation, t.position() + rotation * collider.center);
 }
 
-btTransform ColliderRegistry::memberPose(const BodyRecord& body,
-                                         const ColliderRecord& member) const {
+btTransform ColliderRegistry::memberPose(const BodyRecord& body, const ColliderRecord& member) {
     return BodyRegistry::objectPose(body.owner->transform()).inverse() * standalonePose(member);
 }
 
@@ -238,20 +237,6 @@ void ColliderRegistry::removeStandaloneObject(ColliderRecord& collider) {
     }
     bullet_.world().removeCollisionObject(collider.object.get());
     collider.object.reset();
-}
-
-ColliderRecord* ColliderRegistry::colliderAt(const ObjectRecord& record, int childIndex) const {
-    if (record.kind == ObjectRecord::Kind::Collider) {
-        return const_cast<ColliderRecord*>(static_cast<const ColliderRecord*>(&record));
-    }
-    const auto& body = static_cast<const BodyRecord&>(record);
-    if (body.members.size() == 1) {
-        return body.members.front();
-    }
-    if (childIndex >= 0 && childIndex < static_cast<int>(body.members.size())) {
-        return body.members[static_cast<std::size_t>(childIndex)];
-    }
-    return nullptr;
 }
 
 int ColliderRegistry::count() const {

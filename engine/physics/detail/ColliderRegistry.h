@@ -48,11 +48,23 @@ public:
 
     // Builds the collider's shape at its current scale.
     void buildShape(ColliderRecord& collider);
-    btTransform standalonePose(const ColliderRecord& collider) const;
+    static btTransform standalonePose(const ColliderRecord& collider);
     // The member's pose in the frame of its body's scene object.
-    btTransform memberPose(const BodyRecord& body, const ColliderRecord& member) const;
+    static btTransform memberPose(const BodyRecord& body, const ColliderRecord& member);
     // The collider a Bullet object stands for (`childIndex`: the child of a compound body).
-    ColliderRecord* colliderAt(const ObjectRecord& record, int childIndex) const;
+    static ColliderRecord* colliderAt(const ObjectRecord& record, int childIndex) {
+        if (record.kind == ObjectRecord::Kind::Collider) {
+            return const_cast<ColliderRecord*>(static_cast<const ColliderRecord*>(&record));
+        }
+        const auto& body = static_cast<const BodyRecord&>(record);
+        if (body.members.size() == 1) {
+            return body.members.front();
+        }
+        if (childIndex >= 0 && childIndex < static_cast<int>(body.members.size())) {
+            return body.members[static_cast<std::size_t>(childIndex)];
+        }
+        return nullptr;
+    }
 
     const std::vector<std::unique_ptr<ColliderRecord>>& list() const { return colliders_; }
     // Colliders with a role (not waiting).

@@ -70,6 +70,9 @@ public:
     int connectedJointCount() const { return joints_.connectedCount(); }
     int touchingPairCount() const { return contacts_.touchingCount(); }
 
+    // Module internals (tests).
+    ConstraintSolver& solver() { return bullet_.solver(); }
+
 private:
     BulletWorld bullet_;
     ContactTracker contacts_;
