@@ -25,6 +25,13 @@ class JointRegistry;
 // at the next step, carrying the motion's velocity into contacts) and are not moved by anything
 // else. Setting a dynamic body's Transform teleports it, keeping its velocity.
 //
+// Interpolation (on by default): physics steps at its own fixed rate, so a body drawn at its
+// simulated pose would move unevenly from frame to frame. An interpolating dynamic body's
+// Transform shows, outside the world's step, its pose between the last two steps at the point
+// the game clock has reached (up to one step behind the simulation); position() and rotation()
+// give the simulated pose. Setting the Transform from code still teleports the body there, and
+// it is drawn from there on, with no blend from its old place.
+//
 // A body is in the simulation while the component is enabled and its object active; leaving
 // removes it at once (its colliders wait for it) and coming back puts it in again at the pose
 // of its Transform.
@@ -58,6 +65,10 @@ public:
 
     RigidbodyConstraints constraints() const { return constraints_; }
     void setConstraints(RigidbodyConstraints constraints);
+
+    // Draws the body between its last two simulated poses (see above).
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate) { interpolate_ = interpolate; }
 
     // Swept collision tests for fast bodies, so they don't pass through thin colliders.
     bool continuousCollision() const { return continuousCollision_; }
@@ -107,6 +118,7 @@ private:
     bool kinematic_ = false;
     bool useGravity_ = true;
     bool continuousCollision_ = false;
+    bool interpolate_ = true;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     Vector3 pendingVelocity_;
     Vector3 pendingAngularVelocity_;

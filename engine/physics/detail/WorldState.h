@@ -55,6 +55,8 @@ public:
     void jointFrameChanged(Joint& joint) { joints_.frameChanged(joint); }
 
     void step(float fixedStep) { stepper_.step(fixedStep); }
+    // Once a frame after the engine's physics steps: interpolating bodies to their drawn poses.
+    void drawFrame() { stepper_.drawFrame(); }
     std::optional<RaycastHit> raycast(const math::Vector3& origin, const math::Vector3& direction,
                                       float maxDistance, std::uint32_t layerMask, bool hitTriggers);
 

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/WorldStepper.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/detail/ColliderRegistry.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/time/Time.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <algorithm>
@@ -44,6 +46,23 @@ bool sameScale(const math::Vector3& a, const math::Vector3& b) {
            std::fabs(a.z - b.z) <= kScaleTolerance;
 }
 
+// The pose of the body's scene object as simulated.
+btTransform simulatedPose(const BodyRecord& body) {
+    const btTransform& centre = body.rigidBody->getWorldTransform();
+    // Most bodies are one collider centred on their object: nothing to undo.
+    return isIdentity(body.offsetInverse) ? centre : centre * body.offsetInverse;
+}
+
+// Versions last: a parent's write moves its children's transforms too.
+void syncVersions(const std::vector<BodyRecord*>& written) {
+    for (BodyRecord* body : written) {
+        body->syncedVersion = body->owner->transform().version();
+        for (ColliderRecord* member : body->members) {
+            member->syncedVersion = member->owner->transform().version();
+        }
+    }
+}
+
 } // namespace
 
 WorldStepper::WorldStepper(BulletWorld& bullet, BodyRegistry& bodies, ColliderRegistry& colliders,
@@ -66,13 +85,24 @@ void WorldStepper::step(float fixedStep) {
     } guard{stepping_};
     stepping_ = true;
 
+    // The step starts from the simulated poses, for everything that follows a body's Transform.
+    if (anyDrawn_) {
+        showPoses(1.0f);
+    }
     flush();
+    drawing_ = drawsPoses();
+    if (drawing_) {
+        rememberStartPoses();
+    }
     for (const auto& body : bodies_.list()) {
         body->velocityBeforeStep = body->rigidBody->getLinearVelocity();
     }
     // No substeps: the engine already runs fixed steps.
     bullet_.world().stepSimulation(fixedStep, 0, fixedStep);
     writeBack();
+    if (drawing_) {
+        showPoses(time::Time::fixedStepFraction());
+    }
     collectContacts();
     contacts_.update();
     contacts_.dispatch();
@@ -213,27 +243,87 @@ void WorldStepper::syncStandalone(ColliderRecord& collider) {
 void WorldStepper::writeBack() {
     bodies_.sortParentsFirst();
     written_.clear();
+    anyMoving_ = false;
     for (const auto& body : bodies_.list()) {
         bool active = body->rigidBody->isActive();
         // A body that fell asleep during the step still moved in it.
-        if (body->dynamicBody && (active || body->wasActive)) {
-            const btTransform& centre = body->rigidBody->getWorldTransform();
-            // Most bodies are one collider centred on their object: nothing to undo.
-            btTransform pose =
-                isIdentity(body->offsetInverse) ? centre : centre * body->offsetInverse;
+        bool moved = body->dynamicBody && (active || body->wasActive);
+        if (moved) {
+            btTransform pose = simulatedPose(*body);
             body->owner->transform().setPositionAndRotation(fromBt(pose.getOrigin()),
                                                             fromBt(pose.getRotation()));
             written_.push_back(body.get());
         }
         body->wasActive = active;
+        body->moving = drawing_ && moved && body->owner->interpolate();
+        anyMoving_ = anyMoving_ || body->moving;
     }
-    // Versions last: a parent's write moves its children's transforms too.
-    for (BodyRecord* body : written_) {
-        body->syncedVersion = body->owner->transform().version();
-        for (ColliderRecord* member : body->members) {
-            member->syncedVersion = member->owner->transform().version();
+    syncVersions(written_);
+}
+
+bool WorldStepper::drawsPoses() {
+    // Steps the engine runs in its frames are drawn; a step called by hand shows its result.
+    return core::Engine::currentOrNull() != nullptr && time::Time::inPhysicsStep();
+}
+
+void WorldStepper::rememberStartPoses() {
+    for (const auto& body : bodies_.list()) {
+        if (body->dynamicBody && body->owner->interpolate()) {
+            btTransform pose = simulatedPose(*body);
+            body->drawnFromPosition = fromBt(pose.getOrigin());
+            body->drawnFromRotation = fromBt(pose.getRotation());
         }
     }
+}
+
+void WorldStepper::drawFrame() {
+    if (stepping_ || (!anyDrawn_ && !anyMoving_)) {
+        return;
+    }
+    float fraction = time::Time::fixedStepFraction();
+    if (fraction != shownFraction_) {
+        showPoses(fraction);
+    }
+}
+
+void WorldStepper::showPoses(float fraction) {
+    bodies_.sortParentsFirst();
+    const auto& bodies = bodies_.list();
+    for (const auto& body : bodies) {
+        body->untouched = body->owner->transform().version() == body->syncedVersion;
+    }
+    written_.clear();
+    bool anyDrawn = false;
+    for (const auto& body : bodies) {
+        if (!body->dynamicBody) {
+            continue;
+        }
+        if (!body->untouched) {
+            body->drawn = false; // set from code: the next flush teleports the body there
+            continue;
+        }
+        core::Transform& transform = body->owner->transform();
+        bool blend = fraction < 1.0f && body->moving && body->owner->interpolate();
+        // A parent's write in this pass moved it along.
+        bool carried = transform.version() != body->syncedVersion;
+        if (!blend && !body->drawn && !carried) {
+            continue;
+        }
+        btTransform pose = simulatedPose(*body);
+        math::Vector3 position = fromBt(pose.getOrigin());
+        math::Quaternion rotation = fromBt(pose.getRotation());
+        if (blend) {
+            position = math::Vector3::lerpUnclamped(body->drawnFromPosition, position, fraction);
+            rotation = math::Quaternion::slerp(body->drawnFromRotation, rotation, fraction);
+        }
+        transform.setPositionAndRotation(position, rotation);
+        body->drawn = blend;
+        anyDrawn = anyDrawn || blend;
+        written_.push_back(body.get());
+    }
+    syncVersions(written_);
+    anyDrawn_ = anyDrawn;
+    shownFraction_ = fraction;
 }
 
 void WorldStepper::collectContacts() {

@@ -25,8 +25,17 @@ public:
     // Brings the simulation up to date with the Transforms and layers (before a step or query).
     void flush();
     void markLayersDirty() { layersDirty_ = true; }
+    // Once a frame, after the engine's physics steps: interpolating bodies to their drawn poses
+    // at the game clock's fraction of a step.
+    void drawFrame();
 
 private:
+    // Whether this step runs in an engine frame, which draws interpolating bodies.
+    static bool drawsPoses();
+    void rememberStartPoses();
+    // Puts dynamic bodies' Transforms at their drawn poses for `fraction` (1: the simulated
+    // ones), parents first; bodies moved by code since the world's last write keep that pose.
+    void showPoses(float fraction);
     void syncBody(BodyRecord& body);
     void syncStandalone(ColliderRecord& collider);
     void writeBack();
@@ -41,6 +50,12 @@ private:
     // Some dynamic body sleeps: moving static colliders must wake bodies around them.
     bool anySleeping_ = true;
     bool stepping_ = false;
+    // Some Transform shows a drawn pose; the fraction the last pose pass drew.
+    bool anyDrawn_ = false;
+    float shownFraction_ = 1.0f;
+    // This step is drawn, and some body it moved interpolates.
+    bool drawing_ = false;
+    bool anyMoving_ = false;
 };
 
 } // namespace engine::physics::detail
