@@ -255,8 +255,11 @@ void WorldStepper::writeBack() {
             written_.push_back(body.get());
         }
         body->wasActive = active;
-        body->moving = drawing_ && moved && body->owner->interpolate();
-        anyMoving_ = anyMoving_ || body->moving;
+        // Only a drawn step's flags are read (a step by hand leaves nothing drawn).
+        if (drawing_) {
+            body->moving = moved && body->owner->interpolate();
+            anyMoving_ = anyMoving_ || body->moving;
+        }
     }
     syncVersions(written_);
 }
