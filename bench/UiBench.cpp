@@ -95,6 +95,31 @@ void BM_WholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrame)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
 
+// A frame with a renderer: the engine frame, then the draw list the renderer takes.
+void BM_DrawnFrameStatic(benchmark::State& state) {
+    UiScene scene(static_cast<int>(state.range(0)));
+    auto& ui = engine::ui::UiSystem::instance();
+    for (auto _ : state) {
+        scene.engine().runFrame();
+        benchmark::DoNotOptimize(ui.drawList().glyphs().size());
+    }
+}
+BENCHMARK(BM_DrawnFrameStatic)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// The same with one row's label changing every frame (a counter).
+void BM_DrawnFrameOneRowChanging(benchmark::State& state) {
+    UiScene scene(static_cast<int>(state.range(0)));
+    auto& ui = engine::ui::UiSystem::instance();
+    engine::ui::Text& label = scene.lastLabel();
+    int n = 0;
+    for (auto _ : state) {
+        label.setText("<b>Field</b> " + std::to_string(n++ % 1000) + " value");
+        scene.engine().runFrame();
+        benchmark::DoNotOptimize(ui.drawList().glyphs().size());
+    }
+}
+BENCHMARK(BM_DrawnFrameOneRowChanging)->Arg(400)->Unit(benchmark::kMicrosecond);
+
 void BM_RelayoutChangedText(benchmark::State& state) {
     UiScene scene(1);
     engine::ui::Text& label = scene.lastLabel();

@@ -4,14 +4,7 @@
 //
 // PHYSICS_BENCH_ITERATIONS=n runs every case for exactly n iterations, so that instruction counts
 // under callgrind repeat (compare n = 100 and n = 300 to leave out the set-up).
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "tests/engine/physics/BodyPile.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -33,86 +26,16 @@
 
 namespace {
 
-using engine::core::SceneObject;
-using engine::math::Quaternion;
-using engine::math::Vector3;
-using engine::physics::Rigidbody;
+using Pile = engine::testing::BodyPile;
 
-constexpr float kStep = 0.02f;
-constexpr int kBodies = 40;
+constexpr float kStep = Pile::kStep;
+constexpr int kBodies = Pile::kBodies;
 
 void fixedIterations(benchmark::internal::Benchmark* bench) {
     if (const char* iterations = std::getenv("PHYSICS_BENCH_ITERATIONS")) {
         bench->Iterations(std::atoll(iterations));
     }
 }
-
-struct StartPose {
-    Vector3 position;
-    Quaternion rotation;
-};
-
-// Two loose layers of 20, tilted so that they tumble into each other.
-StartPose startPose(int i) {
-    int layer = i / 20;
-    int cell = i % 20;
-    return {{(cell % 5) * 0.6f - 1.2f, 0.6f + layer * 0.9f, (cell / 5) * 0.6f - 0.9f},
-            Quaternion::euler(15.0f * i, 7.0f * i, 11.0f * i)};
-}
-
-// A floor and 40 bodies in two loose layers, tilted so that they tumble into each other.
-class Pile {
-public:
-    Pile() {
-        engine_.world().scenes().createScene("Bench");
-        physics_.attach(engine_);
-        SceneObject& floor = SceneObject::create("floor");
-        floor.transform().setPosition({0.0f, -0.5f, 0.0f});
-        floor.addComponent<engine::physics::BoxCollider>(Vector3{40.0f, 1.0f, 40.0f});
-        for (int i = 0; i < kBodies; ++i) {
-            SceneObject& object = SceneObject::create(i % 2 ? "capsule" : "box");
-            if (i % 2 == 0) {
-                object.addComponent<engine::physics::BoxCollider>(Vector3{0.5f, 0.5f, 0.5f});
-            } else {
-                object.addComponent<engine::physics::CapsuleCollider>(0.2f, 0.8f);
-            }
-            bodies_.push_back(&object.addComponent<Rigidbody>());
-        }
-        reset();
-    }
-
-    void reset() {
-        for (int i = 0; i < kBodies; ++i) {
-            StartPose pose = startPose(i);
-            Rigidbody& body = *bodies_[static_cast<std::size_t>(i)];
-            body.transform().setPositionAndRotation(pose.position, pose.rotation);
-            body.setVelocity(Vector3::zero);
-            body.setAngularVelocity(Vector3::zero);
-            body.wakeUp();
-        }
-    }
-
-    void step() { physics_.step(kStep); }
-    void wakeAll() {
-        for (Rigidbody* body : bodies_) {
-            body->wakeUp();
-        }
-    }
-    int sleeping() const {
-        int count = 0;
-        for (const Rigidbody* body : bodies_) {
-            count += body->isSleeping() ? 1 : 0;
-        }
-        return count;
-    }
-    int touching() const { return physics_.touchingPairCount(); }
-    void setSolverIterations(int iterations) { physics_.setSolverIterations(iterations); }
-
-private:
-    engine::core::Engine engine_;
-    engine::physics::PhysicsWorld physics_;
-    std::vector<Rigidbody*> bodies_;
-};
 
 // The same pile in Bullet alone, set up as our world sets up its objects: a static floor object,
 // bodies of mass 1 with the same shapes, margins, damping and activation, the same solver
@@ -152,7 +75,7 @@ public:
 
     void reset() {
         for (int i = 0; i < kBodies; ++i) {
-            StartPose pose = startPose(i);
+            Pile::StartPose pose = Pile::startPose(i);
             btTransform transform(
                 btQuaternion(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w),
                 {pose.position.x, pose.position.y, pose.position.z});

@@ -17,6 +17,17 @@ if(CLIMB_SANITIZE)
                            -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(climb_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+# Fuzzing: coverage for libFuzzer in every library; the fuzz targets link libFuzzer itself.
+if(CLIMB_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "CLIMB_BUILD_FUZZ needs clang (libFuzzer); use the fuzz preset")
+    endif()
+    # Clang 14 can't emit the function-type check's prologue data next to the coverage tables
+    # ("cannot represent a difference across sections"), so that one check is left out.
+    target_compile_options(climb_sanitizers INTERFACE -fsanitize=fuzzer-no-link
+                           -fno-sanitize=function)
+    target_link_options(climb_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # climb_layer(<target> <folder> [EXCLUDE <regex>...]): one static library built from every
 # source under <folder>, less the paths matching an EXCLUDE pattern.

@@ -77,6 +77,9 @@ void Engine::runFrame() {
         }
         time_.setInPhysicsStep(false);
     }
+    if (physicsStepsDone) {
+        physicsStepsDone();
+    }
     world_->runStartPass();
     world_->runUpdate();
     routines_.tick(frameTimes());

@@ -61,8 +61,10 @@ public:
     // Fixed step of 1/60 s unless told otherwise.
     void setClock(std::unique_ptr<time::ClockSource> clock) { clock_ = std::move(clock); }
 
-    // Extension points of the frame loop for the modules above the core.
+    // Extension points of the frame loop for the modules above the core: one physics step, and
+    // once a frame after the frame's physics steps (also when it owed none).
     std::function<void(float step)> stepPhysics;
+    std::function<void()> physicsStepsDone;
 
     void runFrame();
     void runFrames(int count);

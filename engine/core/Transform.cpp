@@ -145,6 +145,7 @@ void Transform::moveChildrenToScene(Scene* scene) {
 void Transform::detachFromParent() {
     std::erase(siblings(), this);
     parent_ = nullptr;
+    ++hierarchyRevision_;
 }
 
 bool Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -161,6 +162,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     SceneObject& object = sceneObject();
     parent_ = parent;
+    ++hierarchyRevision_;
     if (parent) {
         object.scene_ = parent->sceneObject().scene_;
         parent->children_.push_back(this);
@@ -231,6 +233,7 @@ void Transform::setSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    ++hierarchyRevision_;
 }
 
 void Transform::setAsLastSibling() {

@@ -82,6 +82,9 @@ public:
 
     // Bumped whenever the world pose of this transform may have changed.
     std::uint32_t version() const { return version_; }
+    // Bumped whenever any transform's parent or place among its siblings changes: caches of
+    // hierarchy order (the UI's drawing and hit-testing order) compare it.
+    static std::uint64_t hierarchyRevision() { return hierarchyRevision_; }
 
 protected:
     bool receivesFrameSteps() const override { return false; }
@@ -105,6 +108,7 @@ private:
     mutable Matrix4x4 worldMatrix_ = Matrix4x4::identity;
     mutable bool worldDirty_ = true;
     std::uint32_t version_ = 0;
+    static inline std::uint64_t hierarchyRevision_ = 0;
 };
 
 } // namespace engine::core

@@ -10,7 +10,7 @@ class PhysicsWorld;
 class Rigidbody;
 namespace detail {
 struct ColliderRecord;
-class WorldState;
+class ColliderRegistry;
 } // namespace detail
 
 // Base of the collision shapes. A collider belongs to the nearest Rigidbody on its own object
@@ -51,7 +51,7 @@ protected:
     void shapeChanged();
 
 private:
-    friend class detail::WorldState;
+    friend class detail::ColliderRegistry;
 
     detail::ShapeDesc desc() const;
 

@@ -11,7 +11,7 @@ namespace engine::physics {
 class PhysicsWorld;
 namespace detail {
 struct JointRecord;
-class WorldState;
+class JointRegistry;
 } // namespace detail
 
 // Base of the joints. A joint sits on an object with a Rigidbody and ties that body to
@@ -62,7 +62,7 @@ protected:
     math::Vector3 axis_{1.0f, 0.0f, 0.0f};
 
 private:
-    friend class detail::WorldState;
+    friend class detail::JointRegistry;
 
     core::Ref<Rigidbody> connectedBody_;
     bool enableCollision_ = false;

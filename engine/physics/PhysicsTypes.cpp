@@ -27,7 +27,8 @@ CLIMB_REFLECT(Rigidbody) {
                 body.setConstraints(static_cast<RigidbodyConstraints>(bits & 63));
             })
         .property("continuousCollision", &Rigidbody::continuousCollision,
-                  &Rigidbody::setContinuousCollision);
+                  &Rigidbody::setContinuousCollision)
+        .property("interpolate", &Rigidbody::interpolate, &Rigidbody::setInterpolate);
 }
 
 CLIMB_REFLECT(Collider) {

@@ -17,6 +17,12 @@ detail::StepHook* hookOf(core::Engine& engine) {
     return engine.stepPhysics.target<detail::StepHook>();
 }
 
+void install(core::Engine& engine, std::shared_ptr<detail::EngineLink> link) {
+    engine.physicsStepsDone = detail::DrawHook{link};
+    // Replacing the hook destroys a world the engine created for itself.
+    engine.stepPhysics = detail::StepHook{std::move(link)};
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<detail::WorldState>(*this)) {}
@@ -52,7 +58,7 @@ PhysicsWorld& PhysicsWorld::current() {
     link->engine = &engine;
     link->world = &world;
     world.link_ = link;
-    engine.stepPhysics = detail::StepHook{std::move(link)};
+    install(engine, std::move(link));
     world.adoptEnabledComponents(engine);
     return world;
 }
@@ -66,8 +72,7 @@ void PhysicsWorld::attach(core::Engine& engine) {
     link->engine = &engine;
     link->world = this;
     link_ = link;
-    // Replacing the hook destroys a world the engine created for itself.
-    engine.stepPhysics = detail::StepHook{std::move(link)};
+    install(engine, std::move(link));
     adoptEnabledComponents(engine);
 }
 
@@ -82,6 +87,10 @@ void PhysicsWorld::detach() {
         detail::StepHook* hook = hookOf(*link->engine);
         if (hook != nullptr && hook->link == link) {
             link->engine->stepPhysics = nullptr;
+        }
+        auto* draw = link->engine->physicsStepsDone.target<detail::DrawHook>();
+        if (draw != nullptr && draw->link.lock() == link) {
+            link->engine->physicsStepsDone = nullptr;
         }
     }
 }

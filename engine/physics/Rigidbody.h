@@ -11,7 +11,9 @@ namespace engine::physics {
 class PhysicsWorld;
 namespace detail {
 struct BodyRecord;
-class WorldState;
+class BodyRegistry;
+class ColliderRegistry;
+class JointRegistry;
 } // namespace detail
 
 // A simulated body. Its solid colliders are the enabled Colliders on its own scene object and
@@ -22,6 +24,13 @@ class WorldState;
 // Transform after every step. Kinematic bodies follow their Transform (moving it moves the body
 // at the next step, carrying the motion's velocity into contacts) and are not moved by anything
 // else. Setting a dynamic body's Transform teleports it, keeping its velocity.
+//
+// Interpolation (on by default): physics steps at its own fixed rate, so a body drawn at its
+// simulated pose would move unevenly from frame to frame. An interpolating dynamic body's
+// Transform shows, outside the world's step, its pose between the last two steps at the point
+// the game clock has reached (up to one step behind the simulation); position() and rotation()
+// give the simulated pose. Setting the Transform from code still teleports the body there, and
+// it is drawn from there on, with no blend from its old place.
 //
 // A body is in the simulation while the component is enabled and its object active; leaving
 // removes it at once (its colliders wait for it) and coming back puts it in again at the pose
@@ -56,6 +65,10 @@ public:
 
     RigidbodyConstraints constraints() const { return constraints_; }
     void setConstraints(RigidbodyConstraints constraints);
+
+    // Draws the body between its last two simulated poses (see above).
+    bool interpolate() const { return interpolate_; }
+    void setInterpolate(bool interpolate) { interpolate_ = interpolate; }
 
     // Swept collision tests for fast bodies, so they don't pass through thin colliders.
     bool continuousCollision() const { return continuousCollision_; }
@@ -95,7 +108,9 @@ protected:
     void onDestroy() override;
 
 private:
-    friend class detail::WorldState;
+    friend class detail::BodyRegistry;
+    friend class detail::ColliderRegistry;
+    friend class detail::JointRegistry;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -103,6 +118,7 @@ private:
     bool kinematic_ = false;
     bool useGravity_ = true;
     bool continuousCollision_ = false;
+    bool interpolate_ = true;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     Vector3 pendingVelocity_;
     Vector3 pendingAngularVelocity_;

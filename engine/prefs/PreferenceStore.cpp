@@ -234,7 +234,10 @@ void PreferenceStore::deleteAll() {
 }
 
 void PreferenceStore::save() {
-    for (auto& [key, entry] : cache_) {
+    // Plain references, not structured bindings: clang 14 cannot capture bindings in a lambda.
+    for (auto& cached : cache_) {
+        const auto& key = cached.first;
+        auto& entry = cached.second;
         if (!entry.persisted) {
             entry.persisted =
                 writeThrough([&](PreferenceTable& table) { write(table, key, entry.value); });

@@ -71,6 +71,11 @@ std::uint64_t Time::frameCount() {
 bool Time::inPhysicsStep() {
     return current().inPhysicsStep_;
 }
+float Time::fixedStepFraction() {
+    const Time& t = current();
+    double fraction = t.physicsAccumulator_ / t.fixedDeltaTime_;
+    return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+}
 
 void Time::beginFrame(double clockNow) {
     double elapsed = clockNow - lastClock_;

@@ -32,6 +32,9 @@ public:
     static void setMaximumDeltaTime(float seconds);
     static std::uint64_t frameCount();
     static bool inPhysicsStep();
+    // How far the game clock is past the last physics step, as a fraction of the fixed step
+    // (0 up to 1): where a pose drawn between the last two steps stands.
+    static float fixedStepFraction();
 
     static Time& current();
 

@@ -2,6 +2,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 
@@ -17,6 +18,28 @@ CLIMB_REFLECT(CanvasGroup) {
 
 void CanvasGroup::setAlpha(float alpha) {
     alpha_ = math::clamp01(alpha);
+}
+
+void CanvasGroup::setBlocksRaycasts(bool value) {
+    if (value != blocksRaycasts_) {
+        blocksRaycasts_ = value;
+        UiSystem::markStructureChanged();
+    }
+}
+
+void CanvasGroup::setIgnoreParentGroups(bool value) {
+    if (value != ignoreParentGroups_) {
+        ignoreParentGroups_ = value;
+        UiSystem::markStructureChanged();
+    }
+}
+
+void CanvasGroup::onEnable() {
+    UiSystem::markStructureChanged();
+}
+
+void CanvasGroup::onDisable() {
+    UiSystem::markStructureChanged();
 }
 
 } // namespace engine::ui

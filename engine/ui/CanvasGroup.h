@@ -19,12 +19,15 @@ public:
     bool interactable() const { return interactable_; }
     void setInteractable(bool value) { interactable_ = value; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void setBlocksRaycasts(bool value) { blocksRaycasts_ = value; }
+    void setBlocksRaycasts(bool value);
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void setIgnoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+    void setIgnoreParentGroups(bool value);
 
 protected:
     bool receivesFrameSteps() const override { return false; }
+    // Which groups are on, and whether they block, decide what is hit-tested.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     float alpha_ = 1.0f;

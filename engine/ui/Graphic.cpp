@@ -4,6 +4,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 
@@ -12,6 +13,28 @@ CLIMB_REFLECT(Graphic) {
     type.base<core::Component>()
         .property("color", &Graphic::color, &Graphic::setColor)
         .property("raycastTarget", &Graphic::raycastTarget, &Graphic::setRaycastTarget);
+}
+
+void Graphic::setColor(const math::Color& color) {
+    if (color != color_) {
+        color_ = color;
+        setVerticesDirty();
+    }
+}
+
+void Graphic::setRaycastTarget(bool value) {
+    if (value != raycastTarget_) {
+        raycastTarget_ = value;
+        UiSystem::markStructureChanged();
+    }
+}
+
+void Graphic::onEnable() {
+    UiSystem::markStructureChanged();
+}
+
+void Graphic::onDisable() {
+    UiSystem::markStructureChanged();
 }
 
 RectTransform* Graphic::rectTransform() const {

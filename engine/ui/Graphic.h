@@ -4,6 +4,9 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/reflect/Reflected.h"
+#include "engine/ui/GraphicDrawCache.h"
+
+#include <cstdint>
 
 namespace engine::ui {
 
@@ -17,14 +20,19 @@ class UiMeshBuilder;
 // for pressed or disabled looks; not saved) and by the alpha of the canvas groups above it.
 // A graphic with raycastTarget catches touches over its rectangle; the topmost one under a
 // finger is what the finger is "over".
+//
+// Drawing is cached: every property that changes what populate() emits must call
+// setVerticesDirty() (the rectangle, pose, tints, canvas-group alpha and masks are noticed
+// without it). Enabling, disabling and the raycast-target flag tell the UI system that its
+// lists of graphics are out of date.
 class Graphic : public core::Component {
 public:
     CLIMB_REFLECTED(Graphic);
 
     const math::Color& color() const { return color_; }
-    void setColor(const math::Color& color) { color_ = color; }
+    void setColor(const math::Color& color);
     bool raycastTarget() const { return raycastTarget_; }
-    void setRaycastTarget(bool value) { raycastTarget_ = value; }
+    void setRaycastTarget(bool value);
 
     const math::Color& rendererColor() const { return rendererColor_; }
     void setRendererColor(const math::Color& tint) { rendererColor_ = tint; }
@@ -39,14 +47,25 @@ public:
     // is the whole rectangle.
     virtual bool hitTest(math::Vector2 localPoint) const;
 
+    // Says that populate() would now emit something else.
+    void setVerticesDirty() { ++revision_; }
+    // Changes with every setVerticesDirty().
+    std::uint64_t drawRevision() const { return revision_; }
+    // The last mesh; kept by the UI system.
+    GraphicDrawCache& drawCache() { return drawCache_; }
+
 protected:
     Graphic() = default;
     bool receivesFrameSteps() const override { return false; }
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     math::Color color_ = math::Color::white;
     math::Color rendererColor_ = math::Color::white;
     bool raycastTarget_ = true;
+    std::uint64_t revision_ = 0;
+    GraphicDrawCache drawCache_;
 };
 
 } // namespace engine::ui

@@ -39,6 +39,7 @@ CLIMB_REFLECT(Image) {
 
 void Image::setFillAmount(float amount) {
     fillAmount_ = math::clamp01(amount);
+    setVerticesDirty();
 }
 
 void Image::setNativeSize() {

@@ -27,22 +27,43 @@ public:
     CLIMB_REFLECTED(Image);
 
     const core::Ref<Sprite>& sprite() const { return sprite_; }
-    void setSprite(core::Ref<Sprite> sprite) { sprite_ = sprite; }
+    void setSprite(core::Ref<Sprite> sprite) {
+        sprite_ = sprite;
+        setVerticesDirty();
+    }
     ImageType type() const { return type_; }
-    void setType(ImageType type) { type_ = type; }
+    void setType(ImageType type) {
+        type_ = type;
+        setVerticesDirty();
+    }
     FillMethod fillMethod() const { return fillMethod_; }
-    void setFillMethod(FillMethod method) { fillMethod_ = method; }
+    void setFillMethod(FillMethod method) {
+        fillMethod_ = method;
+        setVerticesDirty();
+    }
     int fillOrigin() const { return fillOrigin_; }
-    void setFillOrigin(int origin) { fillOrigin_ = origin; }
+    void setFillOrigin(int origin) {
+        fillOrigin_ = origin;
+        setVerticesDirty();
+    }
     float fillAmount() const { return fillAmount_; }
     // Clamped to [0, 1].
     void setFillAmount(float amount);
     bool fillClockwise() const { return fillClockwise_; }
-    void setFillClockwise(bool value) { fillClockwise_ = value; }
+    void setFillClockwise(bool value) {
+        fillClockwise_ = value;
+        setVerticesDirty();
+    }
     bool fillCenter() const { return fillCenter_; }
-    void setFillCenter(bool value) { fillCenter_ = value; }
+    void setFillCenter(bool value) {
+        fillCenter_ = value;
+        setVerticesDirty();
+    }
     bool preserveAspect() const { return preserveAspect_; }
-    void setPreserveAspect(bool value) { preserveAspect_ = value; }
+    void setPreserveAspect(bool value) {
+        preserveAspect_ = value;
+        setVerticesDirty();
+    }
 
     // Sizes the rectangle to the sprite's size.
     void setNativeSize();

@@ -14,6 +14,8 @@ public:
 
 protected:
     bool receivesFrameSteps() const override { return false; }
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace engine::ui

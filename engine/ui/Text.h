@@ -85,7 +85,10 @@ public:
     bool isLayoutActive() const override { return isActiveAndEnabled(); }
 
 private:
-    void changed() { ++version_; }
+    void changed() {
+        ++version_;
+        setVerticesDirty();
+    }
     TextStyle baseStyle() const;
     TextLayoutSettings settings(float width, float height) const;
     void ensureRuns() const;

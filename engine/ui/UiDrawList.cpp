@@ -1,5 +1,8 @@
 #include "engine/ui/UiDrawList.h"
 
+#include "engine/ui/UiMesh.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine::ui {
@@ -82,54 +85,44 @@ void UiDrawList::endLayer() {
     inLayer_ = false;
 }
 
-UiDrawItem& UiDrawList::itemFor(UiDrawKind kind, std::uint32_t resource, core::ObjectId source,
-                                const math::Rect* clip, std::uint32_t first) {
+void UiDrawList::append(const UiMesh& mesh, UiMeshPlacement& placement) {
     if (!inLayer_) {
         throw std::logic_error("UiDrawList: drawing outside a layer");
     }
-    const bool clipped = clip != nullptr;
-    if (items_.size() > layers_.back().firstItem) {
-        UiDrawItem& last = items_.back();
-        if (last.kind == kind && last.resource == resource && last.source == source &&
-            last.clipped == clipped && (!clipped || last.clip == *clip)) {
-            return last;
-        }
-    }
-    UiDrawItem item;
-    item.kind = kind;
-    item.resource = resource;
-    item.first = first;
-    item.source = source;
-    item.clipped = clipped;
-    if (clipped) {
-        item.clip = *clip;
-    }
-    items_.push_back(item);
-    return items_.back();
+    placement.item = static_cast<std::uint32_t>(items_.size());
+    placement.itemCount = static_cast<std::uint32_t>(mesh.items().size());
+    placement.vertex = static_cast<std::uint32_t>(vertices_.size());
+    placement.vertexCount = static_cast<std::uint32_t>(mesh.vertices().size());
+    placement.index = static_cast<std::uint32_t>(indices_.size());
+    placement.indexCount = static_cast<std::uint32_t>(mesh.indices().size());
+    placement.glyph = static_cast<std::uint32_t>(glyphs_.size());
+    placement.glyphCount = static_cast<std::uint32_t>(mesh.glyphs().size());
+    items_.resize(items_.size() + placement.itemCount);
+    vertices_.resize(vertices_.size() + placement.vertexCount);
+    indices_.resize(indices_.size() + placement.indexCount);
+    glyphs_.resize(glyphs_.size() + placement.glyphCount);
+    copy(mesh, placement);
 }
 
-void UiDrawList::addTriangles(std::uint32_t texture, std::span<const UiVertex> vertices,
-                              std::span<const std::uint16_t> triangles, core::ObjectId source,
-                              const math::Rect* clip) {
-    if (vertices.empty() || triangles.empty()) {
-        return;
+bool UiDrawList::overwrite(const UiMesh& mesh, const UiMeshPlacement& placement) {
+    if (!placement.fits(mesh)) {
+        return false;
     }
-    UiDrawItem& item = itemFor(UiDrawKind::Triangles, texture, source, clip,
-                               static_cast<std::uint32_t>(indices_.size()));
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    for (std::uint16_t index : triangles) {
-        indices_.push_back(base + index);
-    }
-    item.count += static_cast<std::uint32_t>(triangles.size());
+    copy(mesh, placement);
+    return true;
 }
 
-void UiDrawList::addGlyph(std::uint32_t font, const UiGlyph& glyph, core::ObjectId source,
-                          const math::Rect* clip) {
-    UiDrawItem& item =
-        itemFor(UiDrawKind::Glyphs, font, source, clip, static_cast<std::uint32_t>(glyphs_.size()));
-    glyphs_.push_back(glyph);
-    ++item.count;
+void UiDrawList::copy(const UiMesh& mesh, const UiMeshPlacement& placement) {
+    const auto items = mesh.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        UiDrawItem item = items[i];
+        item.first += item.kind == UiDrawKind::Glyphs ? placement.glyph : placement.index;
+        items_[placement.item + i] = item;
+    }
+    std::copy(mesh.vertices().begin(), mesh.vertices().end(), vertices_.begin() + placement.vertex);
+    std::transform(mesh.indices().begin(), mesh.indices().end(), indices_.begin() + placement.index,
+                   [base = placement.vertex](std::uint32_t index) { return base + index; });
+    std::copy(mesh.glyphs().begin(), mesh.glyphs().end(), glyphs_.begin() + placement.glyph);
 }
 
 } // namespace engine::ui

@@ -18,6 +18,9 @@
 
 namespace engine::ui {
 
+class UiMesh;
+struct UiMeshPlacement;
+
 // One vertex of the UI's triangles. Positions are screen pixels (origin bottom-left, y up,
 // z = 0) for screen-space layers and world units for world-space layers. Texture coordinates
 // have (0, 0) at the bottom-left of the texture and v up. Colours are straight (not
@@ -70,8 +73,8 @@ struct UiLayer {
 // What the UI asks the backend to draw in one frame, layers in drawing order: world-space
 // layers belong to the camera's pass, screen-space layers go over the frame by ascending
 // sorting order. Texture and font keys are interned: name(id) gives the string (texture name
-// of a Sprite, or Font::key()). Rebuilding keeps every buffer's capacity and the names, so a
-// steady frame allocates nothing.
+// of a Sprite, or Font::key()). It is assembled from the graphics' own meshes (UiMesh);
+// rebuilding keeps every buffer's capacity and the names, so a steady frame allocates nothing.
 class UiDrawList {
 public:
     UiDrawList();
@@ -93,15 +96,14 @@ public:
 
     void clear();
 
-    // Building, used by the UI system and graphics.
+    // Building, used by the UI system.
     void beginLayer(core::ObjectId canvas, RenderMode mode, int sortingOrder);
     void endLayer();
-    // Appends vertices and triangles (indices relative to the appended vertices).
-    void addTriangles(std::uint32_t texture, std::span<const UiVertex> vertices,
-                      std::span<const std::uint16_t> triangles, core::ObjectId source,
-                      const math::Rect* clip);
-    void addGlyph(std::uint32_t font, const UiGlyph& glyph, core::ObjectId source,
-                  const math::Rect* clip);
+    // Copies a graphic's mesh to the end of the current layer and says where it went.
+    void append(const UiMesh& mesh, UiMeshPlacement& placement);
+    // Writes a mesh over the one placed at `placement`; false (nothing written) unless it has
+    // exactly the placed sizes.
+    bool overwrite(const UiMesh& mesh, const UiMeshPlacement& placement);
 
 private:
     struct NameHash {
@@ -111,8 +113,7 @@ private:
         }
     };
 
-    UiDrawItem& itemFor(UiDrawKind kind, std::uint32_t resource, core::ObjectId source,
-                        const math::Rect* clip, std::uint32_t first);
+    void copy(const UiMesh& mesh, const UiMeshPlacement& placement);
 
     std::vector<UiLayer> layers_;
     std::vector<UiDrawItem> items_;

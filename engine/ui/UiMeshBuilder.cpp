@@ -10,9 +10,9 @@ using math::Color;
 using math::Vector2;
 using math::Vector3;
 
-UiMeshBuilder::UiMeshBuilder(UiDrawList& list, const math::Matrix4x4& localToWorld,
+UiMeshBuilder::UiMeshBuilder(UiMesh& mesh, UiDrawList& names, const math::Matrix4x4& localToWorld,
                              math::Color tint, core::ObjectId source, const math::Rect* clip)
-    : list_(list), matrix_(localToWorld), tint_(tint), source_(source), clip_(clip) {
+    : mesh_(mesh), names_(names), matrix_(localToWorld), tint_(tint), source_(source), clip_(clip) {
     origin_ = matrix_.multiplyPoint3x4({0.0f, 0.0f, 0.0f});
     axisX_ = matrix_.multiplyVector({1.0f, 0.0f, 0.0f});
     axisY_ = matrix_.multiplyVector({0.0f, 1.0f, 0.0f});
@@ -38,7 +38,7 @@ void UiMeshBuilder::quad(const Vector2 (&positions)[4], const Vector2 (&uvs)[4],
         vertices[i] = {toLayer(positions[i]), uvs[i], c};
     }
     static constexpr std::array<std::uint16_t, 6> kTriangles{0, 1, 2, 2, 3, 0};
-    list_.addTriangles(list_.intern(texture), vertices, kTriangles, source_, clip_);
+    mesh_.addTriangles(names_.intern(texture), vertices, kTriangles, source_, clip_);
 }
 
 void UiMeshBuilder::fan(std::span<const Vector2> positions, std::span<const Vector2> uvs,
@@ -59,7 +59,7 @@ void UiMeshBuilder::fan(std::span<const Vector2> positions, std::span<const Vect
         triangles[n++] = static_cast<std::uint16_t>(i);
         triangles[n++] = static_cast<std::uint16_t>(i + 1);
     }
-    list_.addTriangles(list_.intern(texture), std::span(vertices.data(), count),
+    mesh_.addTriangles(names_.intern(texture), std::span(vertices.data(), count),
                        std::span(triangles.data(), n), source_, clip_);
 }
 
@@ -82,7 +82,7 @@ void UiMeshBuilder::glyph(std::uint32_t font, char32_t codepoint, const math::Re
     g.codepoint = codepoint;
     g.pixelSize = fontSize * scale_;
     g.bold = bold;
-    list_.addGlyph(font, g, source_, clip_);
+    mesh_.addGlyph(font, g, source_, clip_);
 }
 
 } // namespace engine::ui

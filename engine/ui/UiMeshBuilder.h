@@ -6,6 +6,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiMesh.h"
 
 #include <cstdint>
 #include <span>
@@ -15,11 +16,12 @@ namespace engine::ui {
 
 // What a graphic draws into: shapes in its local space (the plane of its rectangle), moved to
 // the layer's space by the graphic's world matrix and tinted by its effective colour factor
-// (renderer tint and canvas-group alpha) on the way into the draw list.
+// (renderer tint and canvas-group alpha) on the way into the graphic's mesh. Texture and font
+// names are interned in the draw list the mesh is copied into.
 class UiMeshBuilder {
 public:
-    UiMeshBuilder(UiDrawList& list, const math::Matrix4x4& localToWorld, math::Color tint,
-                  core::ObjectId source, const math::Rect* clip);
+    UiMeshBuilder(UiMesh& mesh, UiDrawList& names, const math::Matrix4x4& localToWorld,
+                  math::Color tint, core::ObjectId source, const math::Rect* clip);
 
     // Corners bottom-left, top-left, top-right, bottom-right.
     void quad(const math::Vector2 (&positions)[4], const math::Vector2 (&uvs)[4], math::Color color,
@@ -36,7 +38,7 @@ public:
     // The same with the font's interned id (see fontId), for many glyphs of one font.
     void glyph(std::uint32_t font, char32_t codepoint, const math::Rect& box, float shear,
                float fontSize, bool bold, math::Color color);
-    std::uint32_t fontId(std::string_view font) { return list_.intern(font); }
+    std::uint32_t fontId(std::string_view font) { return names_.intern(font); }
 
     const math::Matrix4x4& localToWorld() const { return matrix_; }
     // Length of the local x axis in layer units: the factor from font size to pixels.
@@ -46,7 +48,8 @@ private:
     math::Vector3 toLayer(math::Vector2 p) const;
     math::Color tinted(math::Color c) const;
 
-    UiDrawList& list_;
+    UiMesh& mesh_;
+    UiDrawList& names_;
     math::Matrix4x4 matrix_;
     // The affine map of the plane z = 0: origin and the images of the x and y axes.
     math::Vector3 origin_;

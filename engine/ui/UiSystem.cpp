@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -45,6 +46,42 @@ math::Rect screenBounds(const RectTransform& rect) {
         yMax = std::max(yMax, c.y);
     }
     return math::Rect::minMaxRect(xMin, yMin, xMax, yMax);
+}
+
+struct GroupsAbove {
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+};
+
+// A nested layer still fades and blocks with the canvas groups above it.
+GroupsAbove groupsAbove(const Canvas& layer) {
+    GroupsAbove above;
+    if (layer.isRootCanvas()) {
+        return above;
+    }
+    for (const core::Transform* t = layer.transform().parent(); t; t = t->parent()) {
+        const RectTransform* rect = RectTransform::of(*t);
+        const auto* g = rect ? rect->parts().group : t->sceneObject().getComponent<CanvasGroup>();
+        if (g == nullptr || !g->enabled()) {
+            continue;
+        }
+        above.alpha *= g->alpha();
+        above.blocksRaycasts = above.blocksRaycasts && g->blocksRaycasts();
+        if (g->ignoreParentGroups()) {
+            break;
+        }
+    }
+    return above;
+}
+
+// Destruction requested this frame: the lists keep the object until it is gone.
+bool destroyRequested(const core::Transform& transform) {
+    for (const core::Transform* t = &transform; t; t = t->parent()) {
+        if (t->sceneObject().isDestroyRequested()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool insideInclusive(const math::Rect& r, math::Vector2 p) {
@@ -113,12 +150,23 @@ void UiSystem::attach() {
         [link = std::make_shared<WorldLink>()] { UiSystem::instance().endOfFrame(); });
 }
 
+void UiSystem::markStructureChanged() {
+    ++storage().structureRevision_;
+}
+
 void UiSystem::reset() {
     attached_ = false;
     canvases_.clear();
     layers_.clear();
+    keys_.clear();
+    sortedKeys_.clear();
+    layerEntries_.clear();
+    nodes_.clear();
+    entries_.clear();
     targets_.clear();
-    targetsValid_ = false;
+    ++structureRevision_;
+    assembled_ = false;
+    drawListDue_ = false;
     drawList_.clear();
 }
 
@@ -126,15 +174,13 @@ std::uint64_t UiSystem::addCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
     }
-    targetsValid_ = false;
+    ++structureRevision_;
     return nextSequence_++;
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
-    std::erase(layers_, &canvas);
-    targets_.clear();
-    targetsValid_ = false;
+    ++structureRevision_;
 }
 
 void UiSystem::updateLayout() {
@@ -183,16 +229,18 @@ bool UiSystem::hierarchyBefore(const core::Transform& a, const core::Transform& 
 }
 
 void UiSystem::sortLayers() {
-    keys_.clear();
+    sortedKeys_.clear();
     for (Canvas* canvas : canvases_) {
         if (!canvas->isActiveAndEnabled() || canvas->sceneObject().isDestroyRequested() ||
             !canvas->isLayer()) {
             continue;
         }
-        keys_.push_back({canvas, canvas->effectiveRenderMode() == RenderMode::WorldSpace,
-                         canvas->sortingOrder()});
+        const bool world = canvas->effectiveRenderMode() == RenderMode::WorldSpace;
+        const auto* raycaster = canvas->getComponent<GraphicRaycaster>();
+        sortedKeys_.push_back(
+            {canvas, world, canvas->sortingOrder(), !world && raycaster && raycaster->enabled()});
     }
-    std::sort(keys_.begin(), keys_.end(), [](const LayerKey& a, const LayerKey& b) {
+    std::sort(sortedKeys_.begin(), sortedKeys_.end(), [](const LayerKey& a, const LayerKey& b) {
         if (a.world != b.world) {
             return a.world;
         }
@@ -207,37 +255,48 @@ void UiSystem::sortLayers() {
         }
         return a.canvas->enableSequence() < b.canvas->enableSequence();
     });
+}
+
+bool UiSystem::refreshStructure() {
+    // The layers are few: sorting them every time catches every change of their order.
+    sortLayers();
+    if (sortedKeys_ == keys_ && walkedRevision_ == structureRevision_ &&
+        walkedHierarchy_ == core::Transform::hierarchyRevision()) {
+        return false;
+    }
+    keys_.swap(sortedKeys_);
+    rebuildStructure();
+    return true;
+}
+
+void UiSystem::rebuildStructure() {
     layers_.clear();
+    layerEntries_.clear();
+    nodes_.clear();
+    entries_.clear();
+    targets_.clear();
     for (const LayerKey& key : keys_) {
         layers_.push_back(key.canvas);
+        const auto first = static_cast<std::uint32_t>(entries_.size());
+        const int root = addNode(-1);
+        nodes_[static_cast<std::size_t>(root)].layer = key.canvas;
+        walk(key.canvas->transform(), root, groupsAbove(*key.canvas).blocksRaycasts, true,
+             key.hitTested);
+        layerEntries_.push_back({first, static_cast<std::uint32_t>(entries_.size()) - first});
     }
+    walkedRevision_ = structureRevision_;
+    walkedHierarchy_ = core::Transform::hierarchyRevision();
 }
 
-UiSystem::Group UiSystem::inheritedGroup(const Canvas& layer) const {
-    Group group;
-    if (layer.isRootCanvas()) {
-        return group;
-    }
-    // A nested layer still fades and blocks with the groups above it.
-    float alpha = 1.0f;
-    for (const core::Transform* t = layer.transform().parent(); t; t = t->parent()) {
-        const RectTransform* rect = RectTransform::of(*t);
-        const auto* g = rect ? rect->parts().group : t->sceneObject().getComponent<CanvasGroup>();
-        if (g == nullptr || !g->enabled()) {
-            continue;
-        }
-        alpha *= g->alpha();
-        group.interactable = group.interactable && g->interactable();
-        group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts();
-        if (g->ignoreParentGroups()) {
-            break;
-        }
-    }
-    group.alpha = alpha;
-    return group;
+int UiSystem::addNode(int parent) {
+    Node node;
+    node.parent = parent;
+    nodes_.push_back(node);
+    return static_cast<int>(nodes_.size()) - 1;
 }
 
-void UiSystem::visit(core::Transform& transform, const Group& parent, bool layerRoot, Pass pass) {
+void UiSystem::walk(core::Transform& transform, int node, bool blocks, bool layerRoot,
+                    bool hitTested) {
     core::SceneObject& object = transform.sceneObject();
     if (!object.activeInHierarchy() || object.isDestroyRequested()) {
         return;
@@ -252,77 +311,148 @@ void UiSystem::visit(core::Transform& transform, const Group& parent, bool layer
     if (!layerRoot && parts.canvas && parts.canvas->enabled() && parts.canvas->overrideSorting()) {
         return; // a layer of its own
     }
-    Group group = parent;
-    if (const CanvasGroup* g = parts.group; g && g->enabled()) {
-        if (g->ignoreParentGroups()) {
-            group.alpha = g->alpha();
-            group.interactable = g->interactable();
-            group.blocksRaycasts = g->blocksRaycasts();
-        } else {
-            group.alpha *= g->alpha();
-            group.interactable = group.interactable && g->interactable();
-            group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts();
-        }
+    const CanvasGroup* group = parts.group && parts.group->enabled() ? parts.group : nullptr;
+    const RectMask* mask = parts.mask && parts.mask->enabled() && rect ? parts.mask : nullptr;
+    if (group || mask) {
+        node = addNode(node);
+        nodes_[static_cast<std::size_t>(node)].group = group;
+        nodes_[static_cast<std::size_t>(node)].mask = mask ? rect : nullptr;
     }
-    if (parts.mask && parts.mask->enabled() && rect) {
-        const math::Rect bounds = screenBounds(*rect);
-        group.clip = group.clipped ? intersect(group.clip, bounds) : bounds;
-        group.clipped = true;
+    if (group) {
+        blocks = group->ignoreParentGroups() ? group->blocksRaycasts()
+                                             : blocks && group->blocksRaycasts();
     }
     for (int i = 0; i < parts.graphicCount; ++i) {
         Graphic* graphic = parts.graphics[static_cast<std::size_t>(i)];
         if (!graphic->enabled()) {
             continue;
         }
-        if (pass == Pass::Draw) {
-            math::Color tint = graphic->rendererColor();
-            tint.a *= group.alpha;
-            UiMeshBuilder builder(drawList_, transform.localToWorldMatrix(), tint, graphic->id(),
-                                  group.clipped ? &group.clip : nullptr);
-            graphic->populate(builder);
-        } else if (graphic->raycastTarget() && group.blocksRaycasts) {
-            targets_.push_back({graphic, group.clipped, group.clip});
+        entries_.push_back({graphic, node});
+        if (hitTested && graphic->raycastTarget() && blocks) {
+            targets_.push_back({graphic, node});
         }
     }
     for (core::Transform* child : transform.children()) {
-        visit(*child, group, false, pass);
+        walk(*child, node, blocks, false, hitTested);
     }
+}
+
+void UiSystem::updateNodes() {
+    for (Node& node : nodes_) {
+        if (node.layer != nullptr) {
+            node.alpha = groupsAbove(*node.layer).alpha;
+            node.clipped = false;
+            continue;
+        }
+        const Node& parent = nodes_[static_cast<std::size_t>(node.parent)];
+        node.alpha = parent.alpha;
+        node.clipped = parent.clipped;
+        node.clip = parent.clip;
+        if (node.group) {
+            node.alpha = node.group->ignoreParentGroups() ? node.group->alpha()
+                                                          : node.alpha * node.group->alpha();
+        }
+        if (node.mask) {
+            const math::Rect bounds = screenBounds(*node.mask);
+            node.clip = node.clipped ? intersect(node.clip, bounds) : bounds;
+            node.clipped = true;
+        }
+    }
+}
+
+bool UiSystem::clipOf(int node, math::Rect& clip) const {
+    // Masks from the top down, as the draw pass intersects them.
+    const Node& n = nodes_[static_cast<std::size_t>(node)];
+    bool clipped = n.parent >= 0 && clipOf(n.parent, clip);
+    if (n.mask) {
+        const math::Rect bounds = screenBounds(*n.mask);
+        clip = clipped ? intersect(clip, bounds) : bounds;
+        clipped = true;
+    }
+    return clipped;
+}
+
+bool UiSystem::updateMeshes() {
+    bool sizesChanged = false;
+    const std::uint32_t metrics = FontMetrics::generation();
+    for (const Entry& entry : entries_) {
+        Graphic& graphic = *entry.graphic;
+        const Node& node = nodes_[static_cast<std::size_t>(entry.node)];
+        const RectTransform* rt = graphic.rectTransform();
+        GraphicDrawKey key;
+        key.revision = graphic.drawRevision();
+        key.transformVersion = graphic.transform().version();
+        key.metrics = metrics;
+        key.rect = rt ? rt->rect() : math::Rect{};
+        key.tint = graphic.rendererColor();
+        key.tint.a *= node.alpha;
+        key.clipped = node.clipped;
+        key.clip = node.clipped ? node.clip : math::Rect{};
+        GraphicDrawCache& cache = graphic.drawCache();
+        if (cache.built && cache.key == key) {
+            continue;
+        }
+        cache.mesh.clear();
+        UiMeshBuilder builder(cache.mesh, drawList_, graphic.transform().localToWorldMatrix(),
+                              key.tint, graphic.id(), key.clipped ? &key.clip : nullptr);
+        graphic.populate(builder);
+        cache.key = key;
+        cache.built = true;
+        if (!sizesChanged && assembled_) {
+            sizesChanged = !drawList_.overwrite(cache.mesh, cache.placement);
+        }
+    }
+    return sizesChanged;
+}
+
+void UiSystem::assemble() {
+    drawList_.clear();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const Canvas& layer = *layers_[i];
+        drawList_.beginLayer(layer.id(), layer.effectiveRenderMode(), layer.sortingOrder());
+        const LayerRange range = layerEntries_[i];
+        for (std::uint32_t e = range.first; e < range.first + range.count; ++e) {
+            GraphicDrawCache& cache = entries_[e].graphic->drawCache();
+            drawList_.append(cache.mesh, cache.placement);
+        }
+        drawList_.endLayer();
+    }
+    assembled_ = true;
 }
 
 const UiDrawList& UiSystem::buildDrawList() {
     updateLayout();
-    sortLayers();
-    drawList_.clear();
-    for (Canvas* layer : layers_) {
-        drawList_.beginLayer(layer->id(), layer->effectiveRenderMode(), layer->sortingOrder());
-        visit(layer->transform(), inheritedGroup(*layer), true, Pass::Draw);
-        drawList_.endLayer();
+    return updateDrawList();
+}
+
+const UiDrawList& UiSystem::updateDrawList() {
+    if (refreshStructure()) {
+        assembled_ = false;
     }
+    updateNodes();
+    if (updateMeshes() || !assembled_) {
+        assemble();
+    }
+    drawListDue_ = false;
     return drawList_;
 }
 
+const UiDrawList& UiSystem::drawList() {
+    // The end of the frame ran the layout pass.
+    return drawListDue_ ? updateDrawList() : drawList_;
+}
+
 void UiSystem::collectRaycastTargets() {
-    sortLayers();
-    targets_.clear();
-    for (Canvas* layer : layers_) {
-        if (layer->effectiveRenderMode() != RenderMode::ScreenSpaceOverlay) {
-            continue;
-        }
-        const auto* raycaster = layer->getComponent<GraphicRaycaster>();
-        if (raycaster == nullptr || !raycaster->enabled()) {
-            continue;
-        }
-        visit(layer->transform(), inheritedGroup(*layer), true, Pass::Raycast);
+    if (refreshStructure()) {
+        assembled_ = false;
     }
-    targetsValid_ = true;
 }
 
 Graphic* UiSystem::raycast(math::Vector2 screenPoint) {
-    if (!targetsValid_) {
-        collectRaycastTargets();
-    }
+    collectRaycastTargets();
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-        if (it->clipped && !insideInclusive(it->clip, screenPoint)) {
+        math::Rect clip;
+        if (clipOf(it->node, clip) && !insideInclusive(clip, screenPoint)) {
             continue;
         }
         const RectTransform* rt = it->graphic->rectTransform();
@@ -330,7 +460,7 @@ Graphic* UiSystem::raycast(math::Vector2 screenPoint) {
         if (rt &&
             RectTransformUtility::screenPointToLocalPointInRectangle(*rt, screenPoint, nullptr,
                                                                      local) &&
-            it->graphic->hitTest(local)) {
+            it->graphic->hitTest(local) && !destroyRequested(it->graphic->transform())) {
             return it->graphic;
         }
     }
@@ -338,10 +468,8 @@ Graphic* UiSystem::raycast(math::Vector2 screenPoint) {
 }
 
 void UiSystem::endOfFrame() {
-    buildDrawList();
-    // Graphics may be destroyed once the frame ends; collect afresh next frame.
-    targets_.clear();
-    targetsValid_ = false;
+    updateLayout();
+    drawListDue_ = true;
 }
 
 } // namespace engine::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/detail/ObjectRecord.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -54,6 +56,15 @@ struct BodyRecord : ObjectRecord {
     bool leaving = false;
     // Active after the previous step.
     bool wasActive = true;
+
+    // Interpolation: the object's simulated pose before the last step, whether the step moved
+    // it, and whether its Transform shows a pose between the two rather than the simulated one.
+    math::Vector3 drawnFromPosition;
+    math::Quaternion drawnFromRotation;
+    bool moving = false;
+    bool drawn = false;
+    // Scratch of a pose pass: the Transform is as the world last left it.
+    bool untouched = false;
 };
 
 } // namespace engine::physics::detail

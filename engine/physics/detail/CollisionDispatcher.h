@@ -15,7 +15,7 @@ namespace engine::physics::detail {
 //
 // Its near callback does the work of Bullet's default one for every tracked pair, with the pair
 // rules above checked once inline and no time-of-impact call unless the world asks for it.
-class CollisionDispatcher : public btCollisionDispatcher {
+class CollisionDispatcher final : public btCollisionDispatcher {
 public:
     explicit CollisionDispatcher(btCollisionConfiguration* configuration);
 

@@ -104,21 +104,53 @@ btScalar ConstraintSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                       btTypedConstraint** constraints, int numConstraints,
                                       const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                       btDispatcher* dispatcher) {
-    if (numConstraints == 0 && contacts_.solve(bodies, numBodies, manifolds, numManifolds, info)) {
-        ++contactGroups_;
-        // What Bullet's iterations report about the group they solved.
-        m_leastSquaresResidual = contacts_.residual();
-        m_analyticsData.m_numSolverCalls++;
-        m_analyticsData.m_numIterationsUsed = contacts_.iterationsUsed();
-        m_analyticsData.m_islandId = -2;
-        m_analyticsData.m_numBodies = numBodies;
-        m_analyticsData.m_numContactManifolds = numManifolds;
-        m_analyticsData.m_remainingLeastSquaresResidual = contacts_.residual();
-        return 0.0f;
+    if (numConstraints == 0) {
+#if defined(__SSE2__)
+        bool solved =
+            portable_ ? solveContacts(*portable_, bodies, numBodies, manifolds, numManifolds, info)
+                      : solveContacts(contacts_, bodies, numBodies, manifolds, numManifolds, info);
+#else
+        bool solved = solveContacts(contacts_, bodies, numBodies, manifolds, numManifolds, info);
+#endif
+        if (solved) {
+            return 0.0f;
+        }
     }
     return btSequentialImpulseConstraintSolver::solveGroup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer,
         dispatcher);
+}
+
+template <class Solver>
+bool ConstraintSolver::solveContacts(Solver& solver, btCollisionObject** bodies, int numBodies,
+                                     btPersistentManifold** manifolds, int numManifolds,
+                                     const btContactSolverInfo& info) {
+    if (!solver.solve(bodies, numBodies, manifolds, numManifolds, info)) {
+        return false;
+    }
+    ++contactGroups_;
+    lastContactIterations_ = solver.iterationsUsed();
+    // What Bullet's iterations report about the group they solved.
+    m_leastSquaresResidual = solver.residual();
+    m_analyticsData.m_numSolverCalls++;
+    m_analyticsData.m_numIterationsUsed = solver.iterationsUsed();
+    m_analyticsData.m_islandId = -2;
+    m_analyticsData.m_numBodies = numBodies;
+    m_analyticsData.m_numContactManifolds = numManifolds;
+    m_analyticsData.m_remainingLeastSquaresResidual = solver.residual();
+    return true;
+}
+
+void ConstraintSolver::setPortableContacts(bool portable) {
+#if defined(__SSE2__)
+    if (portable && !portable_) {
+        portable_ = std::make_unique<ContactSolver<ScalarLanes>>();
+    } else if (!portable) {
+        portable_.reset();
+    }
+#else
+    (void)portable; // the only form here
+#endif
 }
 
 } // namespace engine::physics::detail

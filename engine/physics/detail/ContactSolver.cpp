@@ -27,87 +27,66 @@ constexpr int kUnmodelledPointFlags =
 
 } // namespace
 
-bool ContactSolver::modelsSettings(const btContactSolverInfo& info) {
+template <class Lanes>
+bool ContactSolver<Lanes>::modelsSettings(const btContactSolverInfo& info) {
     return (info.m_solverMode & ~kModelledModes) == 0;
 }
-
-#if defined(__SSE2__)
 
 namespace {
 
 // Vectors are four lanes whose fourth lane is kept at zero, so that sums over all four lanes
 // are three-component sums and adding, scaling or crossing them keeps the fourth lane zero.
-// Arithmetic on them is the compilers' vector arithmetic (one SSE instruction each).
-using Lanes = __m128;
+// Each lane operation is one IEEE single-precision operation (one SSE instruction on x86).
 
-inline Lanes xyzMask() {
-    return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-}
-
-// Bullet's vectors may carry anything in their unused fourth lane.
-inline Lanes load(const btVector3& v) {
-    return _mm_and_ps(_mm_loadu_ps(v.m_floats), xyzMask());
-}
-
+template <class Lanes>
 inline btVector3 vector(Lanes v) {
-    btVector3 result;
-    _mm_storeu_ps(result.m_floats, v);
-    return result;
+    return v.vector();
 }
 
-inline Lanes splat(float s) {
-    return _mm_set1_ps(s);
-}
-
-// x + y + z, summed in that order as Bullet's dot products are.
+template <class Lanes>
 inline float sum(Lanes v) {
-    // x + y lands in the low lane of v's own register, whose upper lanes still hold z.
-    Lanes xy = _mm_add_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(xy, xy)));
+    return v.sum();
 }
 
+template <class Lanes>
 inline float dot(Lanes a, Lanes b) {
     return sum(a * b);
 }
 
+template <class Lanes>
 inline Lanes yzx(Lanes v) {
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
+    return v.yzx();
 }
 
 // a x b with the same products and differences per component as btVector3::cross.
+template <class Lanes>
 inline Lanes cross(Lanes a, Lanes b) {
     return yzx(a * yzx(b) - yzx(a) * b);
 }
 
-inline Lanes negate(Lanes v) {
-    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
-}
-
-inline bool anyNonZero(Lanes v) {
-    return _mm_movemask_ps(_mm_cmpneq_ps(v, _mm_setzero_ps())) != 0;
-}
-
 // A 3 x 3 matrix by its columns; m * v sums each row in the order Bullet's rows are dotted.
+template <class Lanes>
 struct Columns {
     Lanes x, y, z;
 
     Lanes operator*(Lanes v) const {
-        return x * _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0)) +
-               y * _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)) +
-               z * _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+        return x * v.template broadcast<0>() + y * v.template broadcast<1>() +
+               z * v.template broadcast<2>();
     }
 };
 
-Columns columnsOf(const btMatrix3x3& m) {
+template <class Lanes>
+Columns<Lanes> columnsOf(const btMatrix3x3& m) {
     btMatrix3x3 t = m.transpose();
-    return {load(t[0]), load(t[1]), load(t[2])};
+    return {Lanes::load(t[0]), Lanes::load(t[1]), Lanes::load(t[2])};
 }
 
 } // namespace
 
 // What the rows touch in every iteration: the body's velocity change so far. The fixed body
 // stands for every static object: all zero, and it stays so (rows against it leave it out).
-struct ContactSolver::Body {
+template <class Lanes>
+struct ContactSolver<Lanes>::Body {
     Lanes deltaLinear;
     Lanes deltaAngular;
     // Split-impulse velocities: they correct positions and are dropped after the step.
@@ -116,7 +95,8 @@ struct ContactSolver::Body {
 };
 
 // What set-up and write-back read.
-struct ContactSolver::BodyState {
+template <class Lanes>
+struct ContactSolver<Lanes>::BodyState {
     btRigidBody* original = nullptr;
     Lanes linearVelocity;
     Lanes angularVelocity;
@@ -131,7 +111,7 @@ struct ContactSolver::BodyState {
     // Linear velocity change per unit impulse along each axis. Bullet scales row impulses by
     // the inverse mass times the linear factor, and once more by the linear factor.
     Lanes linearScale;
-    Columns invInertia; // world inverse inertia
+    Columns<Lanes> invInertia; // world inverse inertia
     float invMass = 0;
 
     BodyState() {} // set up field by field: nothing to clear first
@@ -140,7 +120,8 @@ struct ContactSolver::BodyState {
 // One row: the impulse along `normal` on body A and its opposite on body B, at the point.
 // A row against a static object has no B (where the object is A in the manifold, the row is
 // set up the other way round: the same row with its normal negated), which halves its work.
-struct ContactSolver::Row {
+template <class Lanes>
+struct ContactSolver<Lanes>::Row {
     Lanes normal;
     Lanes torqueA; // rA x normal: how A's spin moves the point along the row
     Lanes torqueB; // rB x -normal
@@ -161,14 +142,16 @@ struct ContactSolver::Row {
 };
 
 // A normal row deeper than the split-impulse threshold also corrects position.
-struct ContactSolver::PushRow {
+template <class Lanes>
+struct ContactSolver<Lanes>::PushRow {
     int row;
     float rhs;
     float impulse;
 };
 
 // The group's settings, read once from btContactSolverInfo.
-struct ContactSolver::Step {
+template <class Lanes>
+struct ContactSolver<Lanes>::Step {
     explicit Step(const btContactSolverInfo& info)
         : dt(info.m_timeStep), invDt(1.0f / info.m_timeStep), cfm(info.m_globalCfm * invDt),
           erp(info.m_erp2), relaxation(info.m_sor), invRelaxation(1.0f / info.m_sor),
@@ -200,7 +183,8 @@ struct ContactSolver::Step {
 
 // The two sides of a manifold as its rows see them: a static object is always side B (the
 // manifold's sides swapped, `flipped`), and rows against it have no B at all.
-struct ContactSolver::Pair {
+template <class Lanes>
+struct ContactSolver<Lanes>::Pair {
     const BodyState* a;
     const BodyState* b;
     Body* bodyA;
@@ -236,7 +220,7 @@ void scaleFriction(const btCollisionObject* object, btVector3& direction) {
 // body-space Euler equation I w' + dt w' x I w' = I w, as the change of world angular velocity
 // it makes. The same equation as Bullet's, worked on the rotation matrix instead of a
 // quaternion.
-btVector3 gyroscopicChange(const btRigidBody& body, float dt) {
+[[gnu::always_inline]] inline btVector3 gyroscopicChange(const btRigidBody& body, float dt) {
     const btVector3& omega = body.getAngularVelocity();
     if (omega.isZero()) {
         return {0.0f, 0.0f, 0.0f};
@@ -258,7 +242,8 @@ btVector3 gyroscopicChange(const btRigidBody& body, float dt) {
 
 } // namespace
 
-ContactSolver::ContactSolver() {
+template <class Lanes>
+ContactSolver<Lanes>::ContactSolver() {
     bodies_.reserve(kReservedBodies);
     states_.reserve(kReservedBodies);
     contacts_.reserve(kReservedRows);
@@ -269,11 +254,13 @@ ContactSolver::ContactSolver() {
     schedule_.reserve(kReservedRows, kReservedBodies);
 }
 
-ContactSolver::~ContactSolver() = default;
+template <class Lanes>
+ContactSolver<Lanes>::~ContactSolver() = default;
 
-bool ContactSolver::solve(btCollisionObject** objects, int objectCount,
-                          btPersistentManifold** manifolds, int manifoldCount,
-                          const btContactSolverInfo& info) {
+template <class Lanes>
+bool ContactSolver<Lanes>::solve(btCollisionObject** objects, int objectCount,
+                                 btPersistentManifold** manifolds, int manifoldCount,
+                                 const btContactSolverInfo& info) {
     if (!modelsSettings(info)) {
         return false;
     }
@@ -311,7 +298,8 @@ bool ContactSolver::solve(btCollisionObject** objects, int objectCount,
     return true;
 }
 
-void ContactSolver::clear() {
+template <class Lanes>
+void ContactSolver<Lanes>::clear() {
     bodies_.clear();
     states_.clear();
     contacts_.clear();
@@ -324,7 +312,8 @@ void ContactSolver::clear() {
     residual_ = 0;
 }
 
-void ContactSolver::abandon() {
+template <class Lanes>
+void ContactSolver<Lanes>::abandon() {
     // Companion ids are how Bullet's set-up finds converted bodies: leave none behind.
     for (const BodyState& state : states_) {
         if (state.original != nullptr) {
@@ -339,7 +328,8 @@ void ContactSolver::abandon() {
 // A dynamic or kinematic body (a kinematic one has no inverse mass and moves at its own
 // velocity). Bodies of the group's list get the gyroscopic term in their torque impulse, as
 // their flags ask; Bullet leaves it out for bodies it meets only in a manifold.
-int ContactSolver::addBody(btRigidBody& body, const Step& step, bool gyroscopic) {
+template <class Lanes>
+int ContactSolver<Lanes>::addBody(btRigidBody& body, const Step& step, bool gyroscopic) {
     int index = static_cast<int>(bodies_.size());
     float invMass = body.getInvMass();
     const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
@@ -361,28 +351,29 @@ int ContactSolver::addBody(btRigidBody& body, const Step& step, bool gyroscopic)
     BodyState& state = states_.emplace_back();
     state.original = &body;
     state.invMass = invMass;
-    state.linearVelocity = load(body.getLinearVelocity());
-    state.angularVelocity = load(body.getAngularVelocity());
-    state.forceImpulse = load(body.getTotalForce() * invMass * step.dt);
-    state.torqueImpulse = load(torqueImpulse);
+    state.linearVelocity = Lanes::load(body.getLinearVelocity());
+    state.angularVelocity = Lanes::load(body.getAngularVelocity());
+    state.forceImpulse = Lanes::load(body.getTotalForce() * invMass * step.dt);
+    state.torqueImpulse = Lanes::load(torqueImpulse);
     state.movingLinear = state.linearVelocity + state.forceImpulse;
     state.movingAngular = state.angularVelocity + state.torqueImpulse;
-    state.angularFactor = load(body.getAngularFactor());
-    Lanes linearFactor = load(body.getLinearFactor());
-    state.linearInvMass = splat(invMass) * linearFactor;
-    state.invInertia = columnsOf(invInertia);
+    state.angularFactor = Lanes::load(body.getAngularFactor());
+    Lanes linearFactor = Lanes::load(body.getLinearFactor());
+    state.linearInvMass = Lanes::splat(invMass) * linearFactor;
+    state.invInertia = columnsOf<Lanes>(invInertia);
 
-    Lanes zero = _mm_setzero_ps();
+    Lanes zero = Lanes::zero();
     state.linearScale = state.linearInvMass * linearFactor;
     bodies_.push_back({zero, zero, zero, zero});
     body.setCompanionId(index);
     return index;
 }
 
-int ContactSolver::fixedBody() {
+template <class Lanes>
+int ContactSolver<Lanes>::fixedBody() {
     if (fixed_ < 0) {
         fixed_ = static_cast<int>(bodies_.size());
-        Lanes zero = _mm_setzero_ps();
+        Lanes zero = Lanes::zero();
         BodyState& state = states_.emplace_back();
         state.linearVelocity = state.angularVelocity = zero;
         state.forceImpulse = state.torqueImpulse = zero;
@@ -398,7 +389,8 @@ int ContactSolver::fixedBody() {
 
 // A manifold's object: a body of the group's list, a body met only here (kinematic bodies,
 // which belong to no group), or the fixed body.
-int ContactSolver::bodyOf(btCollisionObject& object, const Step& step) {
+template <class Lanes>
+int ContactSolver<Lanes>::bodyOf(btCollisionObject& object, const Step& step) {
     int index = object.getCompanionId();
     if (index >= 0 && index < static_cast<int>(states_.size()) &&
         states_[static_cast<std::size_t>(index)].original == &object) {
@@ -415,18 +407,18 @@ int ContactSolver::bodyOf(btCollisionObject& object, const Step& step) {
 
 namespace {
 
-using Body = ContactSolver::Body;
-using Row = ContactSolver::Row;
+// The helpers below take a solver's Row, whose bodies are its Body and whose vectors are its
+// Lanes.
 
 // The row's velocity so far: the change along it of its bodies' velocities. `kTwoSided`: the
 // row has a B (a row against a static object leaves it out).
-template <bool kTwoSided>
+template <bool kTwoSided, class Row>
 inline float rowVelocity(const Row& row) {
-    const Body& a = *row.a;
+    const auto& a = *row.a;
     if constexpr (!kTwoSided) {
         return sum(row.normal * a.deltaLinear + row.torqueA * a.deltaAngular);
     } else {
-        const Body& b = *row.b;
+        const auto& b = *row.b;
         return sum(row.normal * (a.deltaLinear - b.deltaLinear) + row.torqueA * a.deltaAngular +
                    row.torqueB * b.deltaAngular);
     }
@@ -434,36 +426,38 @@ inline float rowVelocity(const Row& row) {
 
 // Velocity changes from an impulse along the row: A along its normal, B against it; the turns
 // carry their own signs.
-template <bool kTwoSided>
+template <bool kTwoSided, class Row>
 inline void applyRow(const Row& row, float impulse) {
-    Lanes magnitude = splat(impulse);
-    Body& a = *row.a;
+    auto magnitude = decltype(row.normal)::splat(impulse);
+    auto& a = *row.a;
     a.deltaLinear += row.moveA * magnitude;
     a.deltaAngular += row.turnA * magnitude;
     if constexpr (kTwoSided) {
-        Body& b = *row.b;
+        auto& b = *row.b;
         b.deltaLinear -= row.moveB * magnitude;
         b.deltaAngular += row.turnB * magnitude;
     }
 }
 
 // The same two for the split-impulse push and turn velocities.
+template <class Row>
 inline float pushVelocity(const Row& row) {
-    const Body& a = *row.a;
+    const auto& a = *row.a;
     if (row.b == nullptr) {
         return sum(row.normal * a.push + row.torqueA * a.turn);
     }
-    const Body& b = *row.b;
+    const auto& b = *row.b;
     return sum(row.normal * (a.push - b.push) + row.torqueA * a.turn + row.torqueB * b.turn);
 }
 
+template <class Row>
 inline void applyPush(const Row& row, float impulse) {
-    Lanes magnitude = splat(impulse);
-    Body& a = *row.a;
+    auto magnitude = decltype(row.normal)::splat(impulse);
+    auto& a = *row.a;
     a.push += row.moveA * magnitude;
     a.turn += row.turnA * magnitude;
     if (row.b != nullptr) {
-        Body& b = *row.b;
+        auto& b = *row.b;
         b.push -= row.moveB * magnitude;
         b.turn += row.turnB * magnitude;
     }
@@ -472,9 +466,9 @@ inline void applyPush(const Row& row, float impulse) {
 // The Jacobian half of a row along `direction` at rA, rB: the rest of the row is the caller's.
 // Returns the denominator of its effective mass (the fixed body adds nothing to it). Inlined
 // into its two calls per point: as a call, the point's vectors are spilled around it.
+template <class Row, class Lanes, class BodyState>
 [[gnu::always_inline]] inline float setUpJacobian(Row& row, Lanes direction, Lanes rA, Lanes rB,
-                                                  const ContactSolver::BodyState& a,
-                                                  const ContactSolver::BodyState& b,
+                                                  const BodyState& a, const BodyState& b,
                                                   bool oneSided) {
     row.normal = direction;
     row.torqueA = cross(rA, direction);
@@ -482,7 +476,7 @@ inline void applyPush(const Row& row, float impulse) {
     row.turnA = angularA * a.angularFactor;
     float denominator = a.invMass + dot(direction, cross(angularA, rA));
     if (oneSided) {
-        row.torqueB = row.turnB = _mm_setzero_ps();
+        row.torqueB = row.turnB = Lanes::zero();
         return denominator;
     }
     row.torqueB = cross(direction, rB);
@@ -504,7 +498,8 @@ bool solved(const btPersistentManifold& manifold, const btManifoldPoint& point) 
 
 } // namespace
 
-bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step) {
+template <class Lanes>
+bool ContactSolver<Lanes>::addManifold(btPersistentManifold& manifold, const Step& step) {
     if (manifold.getNumContacts() == 0) {
         return true; // its objects would only meet here: nothing to solve or write back
     }
@@ -531,8 +526,8 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
               &states_[static_cast<std::size_t>(second)],
               &bodies_[static_cast<std::size_t>(first)],
               oneSided ? nullptr : &bodies_[static_cast<std::size_t>(second)],
-              load(sideA->getWorldTransform().getOrigin()),
-              load(sideB->getWorldTransform().getOrigin()),
+              Lanes::load(sideA->getWorldTransform().getOrigin()),
+              Lanes::load(sideB->getWorldTransform().getOrigin()),
               objectA,
               objectB,
               objectA->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION) ||
@@ -558,7 +553,8 @@ bool ContactSolver::addManifold(btPersistentManifold& manifold, const Step& step
 
 // Rows are set up in the manifolds' order (which is the order warm starting applies their
 // impulses in), each into its place in the sweep order.
-void ContactSolver::setUpRows(const Step& step) {
+template <class Lanes>
+void ContactSolver<Lanes>::setUpRows(const Step& step) {
     std::size_t count = schedule_.positions().size();
     contacts_.resize(count);
     frictions_.resize(count);
@@ -580,12 +576,13 @@ void ContactSolver::setUpRows(const Step& step) {
     }
 }
 
-void ContactSolver::attach(Row& row, const Pair& pair, bool oneSided) {
+template <class Lanes>
+void ContactSolver<Lanes>::attach(Row& row, const Pair& pair, bool oneSided) {
     row.a = pair.bodyA;
     row.moveA = row.normal * pair.a->linearScale;
     if (oneSided) {
         row.b = nullptr;
-        row.moveB = _mm_setzero_ps();
+        row.moveB = Lanes::zero();
     } else {
         row.b = pair.bodyB;
         row.moveB = row.normal * pair.b->linearScale;
@@ -594,17 +591,18 @@ void ContactSolver::attach(Row& row, const Pair& pair, bool oneSided) {
 
 // One manifold point: its normal row, warm started, and its friction row, in one pass.
 // `kOneSided`: side B is the fixed body, whose velocities and terms are all zero and left out.
+template <class Lanes>
 template <bool kOneSided>
-void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Step& step,
-                             int position) {
+void ContactSolver<Lanes>::addPoint(const Pair& pair, btManifoldPoint& point, const Step& step,
+                                    int position) {
     const BodyState& a = *pair.a;
     const BodyState& b = *pair.b;
     // A flipped pair works the row the other way round: the same impulses.
-    Lanes normal = load(point.m_normalWorldOnB);
-    Lanes onA = load(point.getPositionWorldOnA());
-    Lanes onB = load(point.getPositionWorldOnB());
+    Lanes normal = Lanes::load(point.m_normalWorldOnB);
+    Lanes onA = Lanes::load(point.getPositionWorldOnA());
+    Lanes onB = Lanes::load(point.getPositionWorldOnB());
     if (pair.flipped) {
-        normal = negate(normal);
+        normal = -(normal);
         std::swap(onA, onB);
     }
     Lanes rA = onA - pair.originA;
@@ -661,12 +659,12 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
 
     // Friction row: along the sliding velocity, or any direction across the normal at rest.
     // The point keeps the direction the manifold's way round.
-    Lanes lateral = velocity - normal * splat(normalVelocity);
+    Lanes lateral = velocity - normal * Lanes::splat(normalVelocity);
     float lateralSpeed2 = dot(lateral, lateral);
     if (lateralSpeed2 > SIMD_EPSILON) {
-        float length = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(lateralSpeed2)));
-        Lanes unit = lateral * splat(1.0f / length);
-        point.m_lateralFrictionDir1 = vector(pair.flipped ? negate(unit) : unit);
+        float length = Lanes::squareRoot(lateralSpeed2);
+        Lanes unit = lateral * Lanes::splat(1.0f / length);
+        point.m_lateralFrictionDir1 = vector(pair.flipped ? -(unit) : unit);
     } else {
         btPlaneSpace1(point.m_normalWorldOnB, point.m_lateralFrictionDir1,
                       point.m_lateralFrictionDir2);
@@ -675,9 +673,9 @@ void ContactSolver::addPoint(const Pair& pair, btManifoldPoint& point, const Ste
         scaleFriction(pair.objectA, point.m_lateralFrictionDir1);
         scaleFriction(pair.objectB, point.m_lateralFrictionDir1);
     }
-    Lanes direction = load(point.m_lateralFrictionDir1);
+    Lanes direction = Lanes::load(point.m_lateralFrictionDir1);
     if (pair.flipped) {
-        direction = negate(direction);
+        direction = -(direction);
     }
 
     Row& friction = frictions_[static_cast<std::size_t>(position)];
@@ -712,7 +710,7 @@ using Run = RowSchedule::Run;
 
 // Normal rows: impulses clamped to push only. `kSoft`: rows with softness (a global constraint
 // force mixing); without, its terms are left out.
-template <bool kSoft, bool kTwoSided>
+template <bool kSoft, bool kTwoSided, class Row>
 float solveContacts(Row* rows, const Run& run) {
     float residual = 0;
     for (int i = run.begin; i < run.end; ++i) {
@@ -734,7 +732,7 @@ float solveContacts(Row* rows, const Run& run) {
 }
 
 // Friction rows, each bounded by its normal row's impulse so far.
-template <bool kTwoSided>
+template <bool kTwoSided, class Row>
 float solveFrictions(Row* rows, const Row* contacts, const Run& run) {
     float residual = 0;
     for (int i = run.begin; i < run.end; ++i) {
@@ -769,7 +767,7 @@ float sweep(const RowSchedule& schedule, SolveRun&& solveRun) {
     return residual * residual;
 }
 
-template <bool kSoft>
+template <bool kSoft, class Row>
 float sweepContacts(Row* rows, const RowSchedule& schedule) {
     return sweep(schedule, [rows](const Run& run) {
         return run.twoSided ? solveContacts<kSoft, true>(rows, run)
@@ -777,6 +775,7 @@ float sweepContacts(Row* rows, const RowSchedule& schedule) {
     });
 }
 
+template <class Row>
 float sweepFrictions(Row* rows, const Row* contacts, const RowSchedule& schedule) {
     return sweep(schedule, [rows, contacts](const Run& run) {
         return run.twoSided ? solveFrictions<true>(rows, contacts, run)
@@ -786,7 +785,8 @@ float sweepFrictions(Row* rows, const Row* contacts, const RowSchedule& schedule
 
 } // namespace
 
-void ContactSolver::solveVelocities(const Step& step) {
+template <class Lanes>
+void ContactSolver<Lanes>::solveVelocities(const Step& step) {
     for (int iteration = 0; iteration < step.iterations; ++iteration) {
         // Every normal row first, then friction.
         float residual = step.cfm != 0 ? sweepContacts<true>(contacts_.data(), schedule_)
@@ -803,7 +803,8 @@ void ContactSolver::solveVelocities(const Step& step) {
 
 // Position correction of deep points through push and turn velocities, which move the bodies
 // at write-back and are then forgotten.
-void ContactSolver::solvePushes(const Step& step) {
+template <class Lanes>
+void ContactSolver<Lanes>::solvePushes(const Step& step) {
     if (pushes_.empty()) {
         return;
     }
@@ -830,7 +831,8 @@ void ContactSolver::solvePushes(const Step& step) {
 
 // --- write-back ------------------------------------------------------------------------------
 
-void ContactSolver::writeBack(const Step& step) {
+template <class Lanes>
+void ContactSolver<Lanes>::writeBack(const Step& step) {
     if (step.warmStart) {
         for (std::size_t i = 0; i < contacts_.size(); ++i) {
             points_[i]->m_appliedImpulse = contacts_[i].impulse;
@@ -848,10 +850,10 @@ void ContactSolver::writeBack(const Step& step) {
         Lanes angular = state.angularVelocity + solved.deltaAngular;
         if (step.splitImpulse) {
             btTransform pose = body->getWorldTransform();
-            if (anyNonZero(solved.push) || anyNonZero(solved.turn)) {
-                btTransformUtil::integrateTransform(body->getWorldTransform(), vector(solved.push),
-                                                    vector(solved.turn * splat(step.turnErp)),
-                                                    step.dt, pose);
+            if (solved.push.anyNonZero() || solved.turn.anyNonZero()) {
+                btTransformUtil::integrateTransform(
+                    body->getWorldTransform(), vector(solved.push),
+                    vector(solved.turn * Lanes::splat(step.turnErp)), step.dt, pose);
             }
             body->setWorldTransform(pose);
         }
@@ -861,21 +863,9 @@ void ContactSolver::writeBack(const Step& step) {
     }
 }
 
-#else // no SSE2: every group goes through Bullet's solver
-
-struct ContactSolver::Body {};
-struct ContactSolver::BodyState {};
-struct ContactSolver::Row {};
-struct ContactSolver::PushRow {};
-
-ContactSolver::ContactSolver() = default;
-ContactSolver::~ContactSolver() = default;
-
-bool ContactSolver::solve(btCollisionObject**, int, btPersistentManifold**, int,
-                          const btContactSolverInfo&) {
-    return false;
-}
-
+template class ContactSolver<ScalarLanes>;
+#if defined(__SSE2__)
+template class ContactSolver<SseLanes>;
 #endif
 
 } // namespace engine::physics::detail

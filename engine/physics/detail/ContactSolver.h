@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/physics/detail/RowSchedule.h"
+#include "engine/physics/detail/ScalarLanes.h"
+#include "engine/physics/detail/SseLanes.h"
 
 #include <LinearMath/btScalar.h>
 #include <vector>
@@ -20,6 +22,10 @@ namespace engine::physics::detail {
 // inline, which costs a fraction of Bullet's general constraint rows. They are stored in the
 // order of a RowSchedule, which interleaves the rows of separate bodies and gives the same
 // results as Bullet's order.
+//
+// `Lanes` is the four-lane vector the rows are worked in: SseLanes on x86, ScalarLanes (the
+// same operations in plain C++) elsewhere. The two give the same results to the bit.
+template <class Lanes>
 class ContactSolver {
 public:
     ContactSolver();
@@ -78,5 +84,14 @@ private:
     int iterationsUsed_ = 0;
     btScalar residual_ = 0;
 };
+
+extern template class ContactSolver<ScalarLanes>;
+#if defined(__SSE2__)
+extern template class ContactSolver<SseLanes>;
+// The lanes this platform's world solves its contacts in.
+using NativeLanes = SseLanes;
+#else
+using NativeLanes = ScalarLanes;
+#endif
 
 } // namespace engine::physics::detail

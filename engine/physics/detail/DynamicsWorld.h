@@ -21,7 +21,7 @@ namespace engine::physics::detail {
 // - damping factors are computed once per damping value and step length;
 // - islands are built without Bullet's sorting (Islands).
 // Everything else (collision, solver, sleeping rules) is Bullet's.
-class DynamicsWorld : public btDiscreteDynamicsWorld {
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* configuration);

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/EngineLink.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/WorldState.h"
 
 namespace engine::physics::detail {
 
@@ -9,6 +10,12 @@ EngineLink::~EngineLink() = default;
 void StepHook::operator()(float step) const {
     if (link->world != nullptr) {
         link->world->step(step);
+    }
+}
+
+void DrawHook::operator()() const {
+    if (auto shared = link.lock(); shared && shared->world != nullptr) {
+        shared->world->state().drawFrame();
     }
 }
 

@@ -30,4 +30,11 @@ struct StepHook {
     void operator()(float step) const;
 };
 
+// What PhysicsWorld installs as Engine::physicsStepsDone: draws interpolating bodies. It does not
+// keep the link alive, so the step hook alone decides how long the world lives.
+struct DrawHook {
+    std::weak_ptr<EngineLink> link;
+    void operator()() const;
+};
+
 } // namespace engine::physics::detail

@@ -2,27 +2,16 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/detail/BodyRecord.h"
-#include "engine/physics/detail/ColliderRecord.h"
-#include "engine/physics/detail/CollisionDispatcher.h"
-#include "engine/physics/detail/CollisionFilter.h"
-#include "engine/physics/detail/ConstraintSolver.h"
+#include "engine/physics/detail/BodyRegistry.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/ColliderRegistry.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/physics/detail/DynamicsWorld.h"
-#include "engine/physics/detail/JointRecord.h"
+#include "engine/physics/detail/JointRegistry.h"
 #include "engine/physics/detail/LayerMatrix.h"
+#include "engine/physics/detail/WorldStepper.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
-#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <vector>
-
-namespace engine::core {
-class Transform;
-}
 
 namespace engine::physics {
 class Collider;
@@ -33,8 +22,8 @@ class Rigidbody;
 
 namespace engine::physics::detail {
 
-// Everything behind PhysicsWorld: the Bullet world, the records of the components in it and
-// the per-step work (read moved transforms, step, write poses back, report contacts).
+// Everything behind PhysicsWorld: the Bullet world, the registries of the components in it,
+// the per-step work, queries and settings.
 class WorldState {
 public:
     explicit WorldState(PhysicsWorld& owner);
@@ -43,103 +32,56 @@ public:
     WorldState& operator=(const WorldState&) = delete;
 
     // Component registration; each call is a no-op when it has nothing to do.
-    void addBody(Rigidbody& body);
+    void addBody(Rigidbody& body) { bodies_.add(body); }
     // `resolveColliders`: hand the body's colliders on (to a body above, static, or waiting);
     // otherwise they just wait (destructors).
-    void removeBody(Rigidbody& body, bool resolveColliders);
+    void removeBody(Rigidbody& body, bool resolveColliders) {
+        bodies_.remove(body, resolveColliders);
+    }
     // A body outside the simulation is being destroyed: colliders waiting for it move on.
-    void bodyDestroyed(Rigidbody& body);
-    void addCollider(Collider& collider);
+    void bodyDestroyed(Rigidbody& body) { bodies_.destroyed(body); }
+    void addCollider(Collider& collider) { colliders_.add(collider); }
     // `notify`: end the collider's pairs with callbacks (not from destructors).
-    void removeCollider(Collider& collider, bool notify);
-    void addJoint(Joint& joint);
-    void removeJoint(Joint& joint);
+    void removeCollider(Collider& collider, bool notify) { colliders_.remove(collider, notify); }
+    void addJoint(Joint& joint) { joints_.add(joint); }
+    void removeJoint(Joint& joint) { joints_.remove(joint); }
 
     // Changes made through the components' setters.
-    void colliderShapeChanged(Collider& collider);
-    void colliderTriggerChanged(Collider& collider);
-    void bodySettingsChanged(Rigidbody& body);
-    void bodyKinematicChanged(Rigidbody& body);
-    void jointLimitsChanged(Joint& joint);
-    void jointFrameChanged(Joint& joint);
+    void colliderShapeChanged(Collider& collider) { colliders_.shapeChanged(collider); }
+    void colliderTriggerChanged(Collider& collider) { colliders_.triggerChanged(collider); }
+    void bodySettingsChanged(Rigidbody& body) { bodies_.settingsChanged(body); }
+    void bodyKinematicChanged(Rigidbody& body) { bodies_.kinematicChanged(body); }
+    void jointLimitsChanged(Joint& joint) { joints_.limitsChanged(joint); }
+    void jointFrameChanged(Joint& joint) { joints_.frameChanged(joint); }
 
-    void step(float fixedStep);
+    void step(float fixedStep) { stepper_.step(fixedStep); }
+    // Once a frame after the engine's physics steps: interpolating bodies to their drawn poses.
+    void drawFrame() { stepper_.drawFrame(); }
     std::optional<RaycastHit> raycast(const math::Vector3& origin, const math::Vector3& direction,
                                       float maxDistance, std::uint32_t layerMask, bool hitTriggers);
 
     math::Vector3 gravity() const;
     void setGravity(const math::Vector3& gravity);
-    const LayerMatrix& layers() const { return layers_; }
+    const LayerMatrix& layers() const { return bullet_.layers(); }
     void setLayerCollision(int a, int b, bool collide);
     int solverIterations() const;
     void setSolverIterations(int iterations);
 
-    int bodyCount() const { return static_cast<int>(bodies_.size()); }
-    int colliderCount() const;
-    int connectedJointCount() const;
+    int bodyCount() const { return bodies_.count(); }
+    int colliderCount() const { return colliders_.count(); }
+    int connectedJointCount() const { return joints_.connectedCount(); }
     int touchingPairCount() const { return contacts_.touchingCount(); }
 
+    // Module internals (tests).
+    ConstraintSolver& solver() { return bullet_.solver(); }
+
 private:
-    using Role = ColliderRecord::Role;
-
-    // Collider roles.
-    Rigidbody* owningBody(const Collider& collider) const;
-    void resolve(ColliderRecord& record);
-    void leaveRole(ColliderRecord& record);
-    void enterRole(ColliderRecord& record, Role role, BodyRecord* body);
-    void buildShape(ColliderRecord& record);
-    btTransform standalonePose(const ColliderRecord& record) const;
-    btTransform memberPose(const BodyRecord& body, const ColliderRecord& member) const;
-    void addStandaloneObject(ColliderRecord& record);
-    void removeStandaloneObject(ColliderRecord& record);
-
-    // Bodies.
-    void rebuildBody(BodyRecord& body);
-    void applySettings(BodyRecord& body);
-    void applyMass(BodyRecord& body);
-    void applyGravity(BodyRecord& body);
-    void applyKinematic(BodyRecord& body);
-    void applyContinuousCollision(BodyRecord& body);
-    void placeBody(BodyRecord& body, bool teleport);
-    btTransform objectPose(const core::Transform& transform) const;
-
-    // Joints.
-    void connect(JointRecord& joint);
-    void disconnect(JointRecord& joint);
-    void connectPendingJoints();
-    void applyLimits(JointRecord& joint);
-
-    // Per step.
-    void flush();
-    void syncBody(BodyRecord& body);
-    void syncStandalone(ColliderRecord& record);
-    void writeBack();
-    void collectContacts();
-    void refreshProxy(btCollisionObject& object);
-    void wakeAround(const btCollisionObject& object);
-
-    ColliderRecord* colliderAt(const ObjectRecord& record, int childIndex) const;
-
-    PhysicsWorld& owner_;
-    LayerMatrix layers_;
-    CollisionFilter filter_{layers_};
-    btDefaultCollisionConfiguration configuration_;
-    CollisionDispatcher dispatcher_{&configuration_};
-    btDbvtBroadphase broadphase_;
-    ConstraintSolver solver_;
-    DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    BulletWorld bullet_;
     ContactTracker contacts_;
-
-    std::vector<std::unique_ptr<BodyRecord>> bodies_;        // parents before children
-    std::vector<std::unique_ptr<ColliderRecord>> colliders_; // every role
-    std::vector<std::unique_ptr<JointRecord>> joints_;
-    std::vector<ColliderRecord*> resolveQueue_;
-    std::vector<BodyRecord*> written_;
-    bool orderDirty_ = false;
-    bool layersDirty_ = false;
-    // Some dynamic body sleeps: moving static colliders must wake bodies around them.
-    bool anySleeping_ = true;
-    bool stepping_ = false;
+    JointRegistry joints_;
+    BodyRegistry bodies_;
+    ColliderRegistry colliders_;
+    WorldStepper stepper_{bullet_, bodies_, colliders_, contacts_};
 };
 
 } // namespace engine::physics::detail

@@ -396,7 +396,12 @@ TEST(BoxBoxContact, AgreesWithASampledOracleOverASweepOfPoses) {
     for (int i = 0; i < 200; ++i) {
         Box a;
         a.half = {next(0.1f, 0.6f), next(0.1f, 0.6f), next(0.1f, 0.6f)};
-        a.rotation = Quaternion::euler(next(0.0f, 360.0f), next(0.0f, 360.0f), next(0.0f, 360.0f));
+        // Drawn one at a time, z first: compilers evaluate a call's arguments in different
+        // orders, and the sweep must be the same everywhere (this is the one GCC always ran).
+        const float ez = next(0.0f, 360.0f);
+        const float ey = next(0.0f, 360.0f);
+        const float ex = next(0.0f, 360.0f);
+        a.rotation = Quaternion::euler(ex, ey, ez);
         a.centre = {next(-1.2f, 1.2f), next(-1.0f, 1.0f), next(-1.4f, 1.4f)};
         SCOPED_TRACE(i);
         float gap = sampledDistance(a, b);

@@ -156,7 +156,7 @@ int ContactScene::contactSolverGroups() const {
 }
 
 int ContactScene::lastIterations() const {
-    return bullet_->ours.contactSolver().iterationsUsed();
+    return bullet_->ours.lastContactIterations();
 }
 
 } // namespace engine::physics::detail

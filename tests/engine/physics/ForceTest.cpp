@@ -126,7 +126,8 @@ TEST_F(BodyMotion, VelocitySetOutsideTheSimulationAppliesOnEntry) {
     EXPECT_EQ(body.velocity(), (Vector3{0.0f, 0.0f, 2.0f}));
     object.setActive(true);
     frames(10);
-    EXPECT_NEAR(body.transform().position().z, 2.0f * kStep * 10, 1e-4f);
+    // The simulated pose (its Transform is drawn up to a step behind).
+    EXPECT_NEAR(body.position().z, 2.0f * kStep * 10, 1e-4f);
 }
 
 TEST_F(BodyMotion, TeleportingADynamicBodyKeepsItsVelocity) {

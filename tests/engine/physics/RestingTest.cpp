@@ -85,7 +85,8 @@ TEST_F(Falling, EachEngineStepIsExactlyOneStepOfTheFixedLength) {
     float expectedVelocity = -g * kStep * steps;
     float expectedDrop = g * kStep * kStep * steps * (steps + 1) / 2.0f;
     EXPECT_NEAR(body.velocity().y, expectedVelocity, 1e-3f);
-    EXPECT_NEAR(body.transform().position().y, 100.0f - expectedDrop, 1e-3f);
+    // The simulated pose (its Transform is drawn up to a step behind).
+    EXPECT_NEAR(body.position().y, 100.0f - expectedDrop, 1e-3f);
 }
 
 TEST_F(Falling, GravityAndUseGravityApplyToBodiesAlreadyInTheWorld) {
