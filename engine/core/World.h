@@ -117,6 +117,9 @@ private:
     void compactUpdateList();
 
     void destroySceneObjectNow(SceneObject& object);
+    bool runDestructionSteps(ObjectId rootId, const std::vector<ObjectId>& components);
+    static void flagForDestruction(Object& object, std::vector<ObjectId>& flagged);
+    static bool isInHierarchyOf(const SceneObject& object, const SceneObject& root);
     void destroyComponentNow(Component& component);
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
     void releaseSceneObject(SceneObject& object);
