@@ -458,6 +458,11 @@ void TweenManager::completeTween(std::uint32_t index) {
         killTween(index, KillMode::Notify);
         return;
     }
+    // Forcing the end must not write to a target that is gone, any more than a pass would.
+    if (isTargetDead(slot.target)) {
+        killTween(index, KillMode::Silent);
+        return;
+    }
     if (!slot.started && !startTween(index)) {
         return;
     }
@@ -724,6 +729,10 @@ void TweenManager::completeSequence(std::uint32_t index) {
     SequenceSlot& slot = sequences_[index];
     if (slot.completing) {
         killSequence(index, KillMode::Notify);
+        return;
+    }
+    if (isTargetDead(slot.target)) {
+        killSequence(index, KillMode::Silent);
         return;
     }
     slot.started = true;
