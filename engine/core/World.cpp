@@ -167,6 +167,36 @@ void World::abandonConstruction() {
     }
 }
 
+void World::runOutsideConstruction(const std::function<void()>& work) {
+    if (batches_.empty()) {
+        work();
+        return;
+    }
+    Batch batch = std::move(batches_.back());
+    batches_.pop_back();
+    std::vector<ObjectId> ids;
+    ids.reserve(batch.objects.size());
+    for (SceneObject* object : batch.objects) {
+        ids.push_back(object->id());
+    }
+    auto reopen = [&] {
+        batch.objects.clear();
+        for (ObjectId id : ids) {
+            if (auto* object = static_cast<SceneObject*>(objects_.resolve(id))) {
+                batch.objects.push_back(object);
+            }
+        }
+        batches_.push_back(std::move(batch));
+    };
+    try {
+        work();
+    } catch (...) {
+        reopen();
+        throw;
+    }
+    reopen();
+}
+
 // --- activation ------------------------------------------------------------------------------
 
 void World::refreshActivation(SceneObject& root) {

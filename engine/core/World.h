@@ -102,6 +102,10 @@ public:
 private:
     friend class SceneManager;
 
+    // Runs `work` with the innermost construction batch set aside, so that it gets the usual
+    // lifecycle steps (a replacing load tears the scenes it replaces down before the new one
+    // wakes up). Objects of the batch that `work` destroys drop out of it.
+    void runOutsideConstruction(const std::function<void()>& work);
     void collectActivation(SceneObject& object, bool parentActive,
                            std::vector<Component*>& activated,
                            std::vector<Component*>& deactivated);
