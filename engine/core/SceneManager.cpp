@@ -172,23 +172,12 @@ void SceneManager::advance(SceneOperation& op, bool synchronous) {
 }
 
 void SceneManager::finishLoad(SceneOperation& op) {
-    if (op.mode_ == LoadMode::Replace) {
-        // Everything not kept across loads goes, with its disable and destruction steps.
-        auto old = std::move(scenes_);
-        scenes_.clear();
-        active_ = nullptr;
-        for (auto& scene : old) {
-            unloadContents(*scene);
-            if (sceneUnloaded) {
-                sceneUnloaded(*scene);
-            }
-        }
-    }
+    // Built first and woken up last: a scene that fails to build leaves the open ones as they
+    // were, and the scenes it replaces are gone before its creation steps run.
     Scene& scene = addScene(sceneNameFromPath(op.path_), op.path_, op.buildIndex_);
+    world_.beginConstruction();
     try {
-        world_.beginConstruction();
         loader_->build(*op.prepared_, scene);
-        world_.endConstruction();
     } catch (const std::exception& error) {
         world_.abandonConstruction();
         log::Log::error(std::string("Scene couldn't be loaded: ") + error.what());
@@ -196,6 +185,10 @@ void SceneManager::finishLoad(SceneOperation& op) {
         complete(op, true);
         return;
     }
+    if (op.mode_ == LoadMode::Replace) {
+        world_.runOutsideConstruction([&] { unloadAllBut(scene); });
+    }
+    world_.endConstruction();
     scene.loaded_ = true;
     if (active_ == nullptr || op.mode_ == LoadMode::Replace) {
         active_ = &scene;
@@ -205,6 +198,25 @@ void SceneManager::finishLoad(SceneOperation& op) {
         sceneLoaded(scene, op.mode_);
     }
     complete(op, false);
+}
+
+void SceneManager::unloadAllBut(Scene& kept) {
+    // Everything not kept across loads goes, with its disable and destruction steps; what
+    // those steps create lands in the scene that stays.
+    std::vector<std::unique_ptr<Scene>> old;
+    for (auto& scene : scenes_) {
+        if (scene.get() != &kept) {
+            old.push_back(std::move(scene));
+        }
+    }
+    std::erase(scenes_, nullptr);
+    active_ = &kept;
+    for (auto& scene : old) {
+        unloadContents(*scene);
+        if (sceneUnloaded) {
+            sceneUnloaded(*scene);
+        }
+    }
 }
 
 void SceneManager::unloadContents(Scene& scene) {

@@ -111,6 +111,7 @@ private:
     void advance(SceneOperation& op, bool synchronous);
     void finishLoad(SceneOperation& op);
     void unloadNow(Scene& scene);
+    void unloadAllBut(Scene& kept);
     void unloadContents(Scene& scene);
     void complete(SceneOperation& op, bool failed);
     Scene& addScene(std::string name, std::string path, int buildIndex);

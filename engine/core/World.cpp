@@ -167,6 +167,36 @@ void World::abandonConstruction() {
     }
 }
 
+void World::runOutsideConstruction(const std::function<void()>& work) {
+    if (batches_.empty()) {
+        work();
+        return;
+    }
+    Batch batch = std::move(batches_.back());
+    batches_.pop_back();
+    std::vector<ObjectId> ids;
+    ids.reserve(batch.objects.size());
+    for (SceneObject* object : batch.objects) {
+        ids.push_back(object->id());
+    }
+    auto reopen = [&] {
+        batch.objects.clear();
+        for (ObjectId id : ids) {
+            if (auto* object = static_cast<SceneObject*>(objects_.resolve(id))) {
+                batch.objects.push_back(object);
+            }
+        }
+        batches_.push_back(std::move(batch));
+    };
+    try {
+        work();
+    } catch (...) {
+        reopen();
+        throw;
+    }
+    reopen();
+}
+
 // --- activation ------------------------------------------------------------------------------
 
 void World::refreshActivation(SceneObject& root) {
@@ -490,38 +520,90 @@ void World::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 }
 
 void World::destroySceneObjectNow(SceneObject& object) {
-    std::vector<SceneObject*> subtree;
-    collectSubtree(object, subtree);
-    std::vector<ObjectId> ids;
-    for (SceneObject* member : subtree) {
-        member->destroyRequested_ = true;
-        for (Component* component : member->components_) {
-            component->destroyRequested_ = true;
-            ids.push_back(component->id());
+    const ObjectId rootId = object.id();
+    std::vector<SceneObject*> members;
+    std::vector<ObjectId> components;
+    std::vector<ObjectId> flagged; // what this destruction marked, for those that leave it
+    // The steps may move objects out of the hierarchy (a pool taking its object back) or add
+    // new ones to it, so each round walks the hierarchy as it is now, until one runs no step.
+    for (bool stepped = true; stepped;) {
+        members.clear();
+        collectSubtree(object, members);
+        components.clear();
+        for (SceneObject* member : members) {
+            flagForDestruction(*member, flagged);
+            for (Component* component : member->components_) {
+                flagForDestruction(*component, flagged);
+                components.push_back(component->id());
+            }
+        }
+        stepped = runDestructionSteps(rootId, components);
+        if (objects_.resolve(rootId) == nullptr) {
+            return;
         }
     }
+    std::vector<Component*> leavers;
+    for (ObjectId id : flagged) {
+        Object* flaggedObject = objects_.resolve(id);
+        if (flaggedObject == nullptr) {
+            continue;
+        }
+        auto* component = dynamic_cast<Component*>(flaggedObject);
+        const SceneObject& owner =
+            component ? component->sceneObject() : static_cast<SceneObject&>(*flaggedObject);
+        if (!isInHierarchyOf(owner, object)) {
+            flaggedObject->destroyRequested_ = false;
+            if (component != nullptr) {
+                leavers.push_back(component);
+            }
+        }
+    }
+    object.transform().detachFromParent();
+    // Children first, so no child outlives the transform it points to.
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        releaseSceneObject(**it);
+    }
+    // What left still active was disabled with the hierarchy; it wakes up where it is now.
+    activateComponents(leavers);
+}
+
+void World::flagForDestruction(Object& object, std::vector<ObjectId>& flagged) {
+    if (!object.destroyRequested_) {
+        object.destroyRequested_ = true;
+        flagged.push_back(object.id());
+    }
+}
+
+bool World::isInHierarchyOf(const SceneObject& object, const SceneObject& root) {
+    return object.transform().isChildOf(root.transform());
+}
+
+bool World::runDestructionSteps(ObjectId rootId, const std::vector<ObjectId>& components) {
+    // A component still in the dying hierarchy when its turn comes; one moved out meanwhile
+    // is left alone.
+    auto member = [&](ObjectId id) -> Component* {
+        auto* root = static_cast<SceneObject*>(objects_.resolve(rootId));
+        auto* component = static_cast<Component*>(objects_.resolve(id));
+        return root && component && isInHierarchyOf(component->sceneObject(), *root) ? component
+                                                                                     : nullptr;
+    };
+    bool stepped = false;
     // Disable steps first, then destruction steps, so that a destruction step still sees its
     // siblings intact.
-    for (ObjectId id : ids) {
-        if (auto* component = static_cast<Component*>(objects_.resolve(id))) {
+    for (ObjectId id : components) {
+        if (Component* component = member(id)) {
+            stepped = stepped || component->enableCalled_;
             deactivateComponent(*component);
         }
     }
-    for (ObjectId id : ids) {
-        if (auto* component = static_cast<Component*>(objects_.resolve(id));
-            component && component->created_) {
+    for (ObjectId id : components) {
+        if (Component* component = member(id); component && component->created_) {
+            stepped = true;
             component->created_ = false;
             dispatch(*component, [](Component& c) { c.onDestroy(); });
         }
     }
-    if (objects_.resolve(object.id()) == nullptr) {
-        return;
-    }
-    object.transform().detachFromParent();
-    // Children first, so no child outlives the transform it points to.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        releaseSceneObject(**it);
-    }
+    return stepped;
 }
 
 void World::releaseSceneObject(SceneObject& object) {

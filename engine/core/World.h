@@ -102,6 +102,10 @@ public:
 private:
     friend class SceneManager;
 
+    // Runs `work` with the innermost construction batch set aside, so that it gets the usual
+    // lifecycle steps (a replacing load tears the scenes it replaces down before the new one
+    // wakes up). Objects of the batch that `work` destroys drop out of it.
+    void runOutsideConstruction(const std::function<void()>& work);
     void collectActivation(SceneObject& object, bool parentActive,
                            std::vector<Component*>& activated,
                            std::vector<Component*>& deactivated);
@@ -117,6 +121,9 @@ private:
     void compactUpdateList();
 
     void destroySceneObjectNow(SceneObject& object);
+    bool runDestructionSteps(ObjectId rootId, const std::vector<ObjectId>& components);
+    static void flagForDestruction(Object& object, std::vector<ObjectId>& flagged);
+    static bool isInHierarchyOf(const SceneObject& object, const SceneObject& root);
     void destroyComponentNow(Component& component);
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
     void releaseSceneObject(SceneObject& object);

@@ -70,20 +70,54 @@ void loopEnds(const TweenSlot& slot, std::uint32_t loop, float* from, float* to)
     }
 }
 
+// What tells the two slot kinds apart where code is shared.
+template <class Slot>
+struct Kind;
+template <>
+struct Kind<TweenSlot> {
+    static constexpr std::uint32_t kRefBit = 0;
+    static constexpr const char* kName = "tween";
+    static constexpr const char* kCallback = "tween callback";
+    static constexpr const char* kOnKill = "tween onKill";
+};
+template <>
+struct Kind<SequenceSlot> {
+    static constexpr std::uint32_t kRefBit = kSequenceRef;
+    static constexpr const char* kName = "sequence";
+    static constexpr const char* kCallback = "sequence callback";
+    static constexpr const char* kOnKill = "sequence onKill";
+};
+template <class Slot>
+constexpr bool kIsSequence = Kind<Slot>::kRefBit != 0;
+
+// Counts a delay down by `dt`. False while it lasts; once over, `dt` holds the time left.
+template <class Slot>
+bool countDownDelay(Slot& slot, float& dt) {
+    if (slot.delayLeft > 0.0f) {
+        slot.delayLeft -= dt;
+        if (slot.delayLeft > tolerance(slot.delay)) {
+            return false;
+        }
+        dt = std::max(0.0f, -slot.delayLeft);
+        slot.delayLeft = 0.0f;
+    }
+    return true;
+}
+
 } // namespace
 
 // Keeps a tween or sequence slot from being recycled while code is running on it; a kill in
 // the meantime only marks the slot, and the last lock out releases it.
-template <class Slot, auto kSlots, auto kRelease>
+template <class Slot>
 class TweenManager::SlotLock {
 public:
     SlotLock(TweenManager& manager, std::uint32_t index)
-        : manager_(manager), index_(index), slot_((manager.*kSlots)[index]) {
+        : manager_(manager), index_(index), slot_(manager.slots<Slot>()[index]) {
         ++slot_.busy;
     }
     ~SlotLock() {
         if (--slot_.busy == 0 && slot_.releasePending) {
-            (manager_.*kRelease)(index_);
+            manager_.releaseSlot<Slot>(index_);
         }
     }
     SlotLock(const SlotLock&) = delete;
@@ -129,38 +163,177 @@ private:
     std::size_t depth_;
 };
 
-template <class Body>
-bool TweenManager::guardTween(std::uint32_t index, Body&& body) {
-    TweenLock lock(*this, index);
-    TweenSlot& slot = tweens_[index];
+// --- Shared by tweens and sequences ----------------------------------------------------------
+
+template <class Slot>
+detail::SlotPool<Slot>& TweenManager::slots() {
+    if constexpr (kIsSequence<Slot>) {
+        return sequences_;
+    } else {
+        return tweens_;
+    }
+}
+
+template <class Slot>
+const detail::SlotPool<Slot>& TweenManager::slots() const {
+    return const_cast<TweenManager&>(*this).slots<Slot>();
+}
+
+template <class Slot>
+const Slot* TweenManager::liveSlot(TweenHandle handle) const {
+    if (handle.isNone() || handle.isSequence() != kIsSequence<Slot> ||
+        !slots<Slot>().contains(handle.index())) {
+        return nullptr;
+    }
+    const Slot& slot = slots<Slot>()[handle.index()];
+    return slot.alive && slot.generation == handle.generation() ? &slot : nullptr;
+}
+
+// Takes a free slot and lists it as active, last in creation order.
+template <class Slot>
+std::uint32_t TweenManager::openSlot() {
+    bool grew = false;
+    const std::uint32_t index = slots<Slot>().acquire(grew);
+    if (grew) {
+        noteGrowth(Kind<Slot>::kName);
+    }
+    Slot& slot = slots<Slot>()[index];
+    slot.alive = true;
+    slot.serial = ++serial_;
+    slot.activePos = appendActive(index | Kind<Slot>::kRefBit);
+    return index;
+}
+
+// Whether a pass moves this one: a dead target kills it silently, a paused one waits.
+template <class Slot>
+bool TweenManager::readyToAdvance(std::uint32_t index) {
+    Slot& slot = slots<Slot>()[index];
+    if (isTargetDead(slot.target)) {
+        killSlot<Slot>(index, KillMode::Silent);
+        return false;
+    }
+    return !slot.paused;
+}
+
+// Whether a forced completion goes on. One asked for while the completion callbacks run only
+// ends it; a dead target ends it silently, as on a pass, so the setter never reaches it.
+template <class Slot>
+bool TweenManager::mayComplete(std::uint32_t index) {
+    Slot& slot = slots<Slot>()[index];
+    if (slot.completing) {
+        killSlot<Slot>(index, KillMode::Notify);
+        return false;
+    }
+    if (isTargetDead(slot.target)) {
+        killSlot<Slot>(index, KillMode::Silent);
+        return false;
+    }
+    return true;
+}
+
+// The end of a finish, once the final value is set: onStepComplete (when a pass crossed the
+// loop end), onComplete, then the kill, which fires onKill.
+template <class Slot>
+void TweenManager::fireCompletion(std::uint32_t index, bool stepped) {
+    Slot& slot = slots<Slot>()[index];
+    slot.completing = true;
+    if (stepped && slot.onStepComplete &&
+        !guard<Slot>(index, [](Slot& s) { s.onStepComplete(); })) {
+        return;
+    }
+    if (slot.onComplete && !guard<Slot>(index, [](Slot& s) { s.onComplete(); })) {
+        return;
+    }
+    killSlot<Slot>(index, KillMode::Notify);
+}
+
+template <class Slot>
+void TweenManager::endSlot(std::uint32_t index, bool complete) {
+    if (!complete) {
+        killSlot<Slot>(index, KillMode::Notify);
+    } else if constexpr (kIsSequence<Slot>) {
+        completeSequence(index);
+    } else {
+        completeTween(index);
+    }
+}
+
+void TweenManager::endRef(std::uint32_t ref, bool complete) {
+    if ((ref & kSequenceRef) != 0) {
+        endSlot<SequenceSlot>(ref & ~kSequenceRef, complete);
+    } else {
+        endSlot<TweenSlot>(ref, complete);
+    }
+}
+
+// A sequence takes its children with it.
+template <class Slot>
+void TweenManager::killSlot(std::uint32_t index, KillMode mode) {
+    Slot& slot = slots<Slot>()[index];
+    if (!slot.alive) {
+        return;
+    }
+    slot.alive = false;
+    slot.generation = nextGeneration(slot.generation);
+    removeActive(slot.activePos);
+    slot.releasePending = true;
+    // The slot is recycled once the last code running on it, this included, has returned.
+    SlotLock<Slot> lock(*this, index);
+    if constexpr (kIsSequence<Slot>) {
+        while (slot.firstChild != kNoIndex) {
+            killSlot<TweenSlot>(slot.firstChild, mode);
+        }
+    } else if (slot.sequence != kNoIndex) {
+        unlinkChild(index);
+    }
+    if (mode == KillMode::Notify && slot.onKill) {
+        try {
+            slot.onKill();
+        } catch (...) {
+            reportCurrentException(Kind<Slot>::kOnKill);
+        }
+    }
+}
+
+template <class Slot>
+void TweenManager::releaseSlot(std::uint32_t index) {
+    Slot& slot = slots<Slot>()[index];
+    const std::uint32_t generation = slot.generation;
+    slot = Slot{};
+    slot.generation = generation;
+    slots<Slot>().release(index);
+}
+
+template <class Slot, class Body>
+bool TweenManager::guard(std::uint32_t index, Body&& body) {
+    SlotLock<Slot> lock(*this, index);
+    Slot& slot = slots<Slot>()[index];
     const std::uint32_t generation = slot.generation;
     try {
         body(slot);
     } catch (...) {
-        reportCurrentException("tween callback");
+        reportCurrentException(Kind<Slot>::kCallback);
         if (slot.generation == generation) {
-            killTween(index, KillMode::Silent);
+            killSlot<Slot>(index, KillMode::Silent);
         }
         return false;
     }
     return slot.generation == generation;
 }
 
-template <class Body>
-bool TweenManager::guardSequence(std::uint32_t index, Body&& body) {
-    SequenceLock lock(*this, index);
-    SequenceSlot& slot = sequences_[index];
-    const std::uint32_t generation = slot.generation;
-    try {
-        body(slot);
-    } catch (...) {
-        reportCurrentException("sequence callback");
-        if (slot.generation == generation) {
-            killSequence(index, KillMode::Silent);
-        }
-        return false;
+template <class T, class Read>
+T TweenManager::readSlot(TweenHandle handle, T none, Read read) const {
+    if (const SequenceSlot* slot = sequenceSlot(handle)) {
+        return read(*slot);
     }
-    return slot.generation == generation;
+    if (const TweenSlot* slot = tweenSlot(handle)) {
+        return read(*slot);
+    }
+    return none;
+}
+
+bool TweenManager::isTargetDead(TargetId target) const {
+    return target != kNoTarget && probe_ != nullptr && !probe_(target);
 }
 
 TweenManager::TweenManager() {
@@ -204,56 +377,33 @@ void TweenManager::update(float gameDelta, float realDelta) {
 // --- Creation and builder access -------------------------------------------------------------
 
 TweenHandle TweenManager::createTween(int components, bool incremental, float duration) {
-    bool grew = false;
-    const std::uint32_t index = tweens_.acquire(grew);
-    if (grew) {
-        noteGrowth("tween");
-    }
+    const std::uint32_t index = openSlot<TweenSlot>();
     TweenSlot& slot = tweens_[index];
-    slot.alive = true;
-    slot.serial = ++serial_;
     slot.components = static_cast<std::uint8_t>(components);
     slot.incremental = incremental;
     slot.duration = sanitizeDuration(duration);
-    slot.activePos = appendActive(index);
     return TweenHandle(index, slot.generation, false);
 }
 
 SequenceBuilder TweenManager::sequence() {
-    bool grew = false;
-    const std::uint32_t index = sequences_.acquire(grew);
-    if (grew) {
-        noteGrowth("sequence");
-    }
-    SequenceSlot& slot = sequences_[index];
-    slot.alive = true;
-    slot.serial = ++serial_;
-    slot.activePos = appendActive(index | kSequenceRef);
-    return SequenceBuilder(*this, TweenHandle(index, slot.generation, true));
+    const std::uint32_t index = openSlot<SequenceSlot>();
+    return SequenceBuilder(*this, TweenHandle(index, sequences_[index].generation, true));
 }
 
 TweenSlot* TweenManager::tweenSlot(TweenHandle handle) {
-    return const_cast<TweenSlot*>(std::as_const(*this).tweenSlot(handle));
+    return const_cast<TweenSlot*>(liveSlot<TweenSlot>(handle));
 }
 
 const TweenSlot* TweenManager::tweenSlot(TweenHandle handle) const {
-    if (handle.isNone() || handle.isSequence() || !tweens_.contains(handle.index())) {
-        return nullptr;
-    }
-    const TweenSlot& slot = tweens_[handle.index()];
-    return slot.alive && slot.generation == handle.generation() ? &slot : nullptr;
+    return liveSlot<TweenSlot>(handle);
 }
 
 SequenceSlot* TweenManager::sequenceSlot(TweenHandle handle) {
-    return const_cast<SequenceSlot*>(std::as_const(*this).sequenceSlot(handle));
+    return const_cast<SequenceSlot*>(liveSlot<SequenceSlot>(handle));
 }
 
 const SequenceSlot* TweenManager::sequenceSlot(TweenHandle handle) const {
-    if (handle.isNone() || !handle.isSequence() || !sequences_.contains(handle.index())) {
-        return nullptr;
-    }
-    const SequenceSlot& slot = sequences_[handle.index()];
-    return slot.alive && slot.generation == handle.generation() ? &slot : nullptr;
+    return liveSlot<SequenceSlot>(handle);
 }
 
 void TweenManager::setTweenDelay(TweenSlot& slot, float delay) {
@@ -325,27 +475,14 @@ void TweenManager::addInterval(TweenHandle sequence, float seconds, bool prepend
 
 // --- Tween playback ----------------------------------------------------------------------------
 
-bool TweenManager::isTargetDead(TargetId target) const {
-    return target != kNoTarget && probe_ != nullptr && !probe_(target);
-}
-
 void TweenManager::advanceTween(std::uint32_t index, float dt) {
+    if (!readyToAdvance<TweenSlot>(index)) {
+        return;
+    }
     TweenSlot& slot = tweens_[index];
-    if (isTargetDead(slot.target)) {
-        killTween(index, KillMode::Silent);
-        return;
-    }
-    if (slot.paused) {
-        return;
-    }
     TweenLock lock(*this, index);
-    if (slot.delayLeft > 0.0f) {
-        slot.delayLeft -= dt;
-        if (slot.delayLeft > tolerance(slot.delay)) {
-            return;
-        }
-        dt = std::max(0.0f, -slot.delayLeft);
-        slot.delayLeft = 0.0f;
+    if (!countDownDelay(slot, dt)) {
+        return;
     }
     if (!slot.started && !startTween(index)) {
         return;
@@ -383,7 +520,7 @@ void TweenManager::advanceTween(std::uint32_t index, float dt) {
         return;
     }
     if (slot.onStepComplete) {
-        guardTween(index, [](TweenSlot& s) { s.onStepComplete(); });
+        guard<TweenSlot>(index, [](TweenSlot& s) { s.onStepComplete(); });
     }
 }
 
@@ -393,7 +530,7 @@ bool TweenManager::startTween(std::uint32_t index) {
     if (slot.components == 0 || !slot.getter) {
         return true;
     }
-    return guardTween(index, [](TweenSlot& s) {
+    return guard<TweenSlot>(index, [](TweenSlot& s) {
         float current[4] = {};
         s.getter(current);
         std::copy_n(current, s.components, s.isFrom ? s.end : s.start);
@@ -422,9 +559,9 @@ bool TweenManager::applyTween(std::uint32_t index, std::uint32_t loop, float pro
             slot.onUpdate();
         }
     } catch (...) {
-        reportCurrentException("tween callback");
+        reportCurrentException(Kind<TweenSlot>::kCallback);
         if (slot.generation == generation) {
-            killTween(index, KillMode::Silent);
+            killSlot<TweenSlot>(index, KillMode::Silent);
         }
         return false;
     }
@@ -440,24 +577,15 @@ void TweenManager::finishTween(std::uint32_t index, std::uint32_t finalLoop, boo
     if (!applyTween(index, finalLoop, 1.0f)) {
         return;
     }
-    slot.completing = true;
-    if (stepped && slot.onStepComplete &&
-        !guardTween(index, [](TweenSlot& s) { s.onStepComplete(); })) {
-        return;
-    }
-    if (slot.onComplete && !guardTween(index, [](TweenSlot& s) { s.onComplete(); })) {
-        return;
-    }
-    killTween(index, KillMode::Notify);
+    fireCompletion<TweenSlot>(index, stepped);
 }
 
 void TweenManager::completeTween(std::uint32_t index) {
     TweenLock lock(*this, index);
-    TweenSlot& slot = tweens_[index];
-    if (slot.completing) {
-        killTween(index, KillMode::Notify);
+    if (!mayComplete<TweenSlot>(index)) {
         return;
     }
+    TweenSlot& slot = tweens_[index];
     if (!slot.started && !startTween(index)) {
         return;
     }
@@ -472,40 +600,6 @@ void TweenManager::completeTween(std::uint32_t index) {
     finishTween(index, finalLoop, false);
 }
 
-void TweenManager::killTween(std::uint32_t index, KillMode mode) {
-    TweenSlot& slot = tweens_[index];
-    if (!slot.alive) {
-        return;
-    }
-    slot.alive = false;
-    slot.generation = nextGeneration(slot.generation);
-    removeActive(slot.activePos);
-    if (slot.sequence != kNoIndex) {
-        unlinkChild(index);
-    }
-    slot.releasePending = true;
-    if (mode == KillMode::Notify && slot.onKill) {
-        TweenLock lock(*this, index);
-        try {
-            slot.onKill();
-        } catch (...) {
-            reportCurrentException("tween onKill");
-        }
-        return;
-    }
-    if (slot.busy == 0) {
-        releaseTween(index);
-    }
-}
-
-void TweenManager::releaseTween(std::uint32_t index) {
-    TweenSlot& slot = tweens_[index];
-    const std::uint32_t generation = slot.generation;
-    slot = TweenSlot{};
-    slot.generation = generation;
-    tweens_.release(index);
-}
-
 // --- Sequence playback -------------------------------------------------------------------------
 
 bool TweenManager::sequenceAlive(std::uint32_t index, std::uint32_t generation) {
@@ -513,22 +607,13 @@ bool TweenManager::sequenceAlive(std::uint32_t index, std::uint32_t generation) 
 }
 
 void TweenManager::advanceSequence(std::uint32_t index, float dt) {
+    if (!readyToAdvance<SequenceSlot>(index)) {
+        return;
+    }
     SequenceSlot& slot = sequences_[index];
-    if (isTargetDead(slot.target)) {
-        killSequence(index, KillMode::Silent);
-        return;
-    }
-    if (slot.paused) {
-        return;
-    }
     SequenceLock lock(*this, index);
-    if (slot.delayLeft > 0.0f) {
-        slot.delayLeft -= dt;
-        if (slot.delayLeft > tolerance(slot.delay)) {
-            return;
-        }
-        dt = std::max(0.0f, -slot.delayLeft);
-        slot.delayLeft = 0.0f;
+    if (!countDownDelay(slot, dt)) {
+        return;
     }
     slot.started = true;
 
@@ -585,11 +670,11 @@ void TweenManager::advanceSequence(std::uint32_t index, float dt) {
         }
         slot.position = 0.0f;
     }
-    if (slot.onUpdate && !guardSequence(index, [](SequenceSlot& s) { s.onUpdate(); })) {
+    if (slot.onUpdate && !guard<SequenceSlot>(index, [](SequenceSlot& s) { s.onUpdate(); })) {
         return;
     }
     if (stepped && slot.onStepComplete) {
-        guardSequence(index, [](SequenceSlot& s) { s.onStepComplete(); });
+        guard<SequenceSlot>(index, [](SequenceSlot& s) { s.onStepComplete(); });
     }
 }
 
@@ -631,7 +716,7 @@ bool TweenManager::driveChildren(std::uint32_t index, float head, bool forward) 
 void TweenManager::driveChild(std::uint32_t child, float local, bool forward) {
     TweenSlot& slot = tweens_[child];
     if (isTargetDead(slot.target)) {
-        killTween(child, KillMode::Silent);
+        killSlot<TweenSlot>(child, KillMode::Silent);
         return;
     }
     TweenLock lock(*this, child);
@@ -680,12 +765,12 @@ void TweenManager::driveChild(std::uint32_t child, float local, bool forward) {
         return;
     }
     if (forward && slot.completedLoops > loopsBefore && slot.onStepComplete &&
-        !guardTween(child, [](TweenSlot& s) { s.onStepComplete(); })) {
+        !guard<TweenSlot>(child, [](TweenSlot& s) { s.onStepComplete(); })) {
         return;
     }
     if (forward && atEnd && !wasDone && slot.onComplete) {
         slot.completing = true;
-        if (!guardTween(child, [](TweenSlot& s) { s.onComplete(); })) {
+        if (!guard<TweenSlot>(child, [](TweenSlot& s) { s.onComplete(); })) {
             return;
         }
         slot.completing = false;
@@ -706,26 +791,18 @@ void TweenManager::finishSequence(std::uint32_t index, bool stepped) {
     SequenceLock lock(*this, index);
     SequenceSlot& slot = sequences_[index];
     slot.completing = true;
-    if (slot.onUpdate && !guardSequence(index, [](SequenceSlot& s) { s.onUpdate(); })) {
+    if (slot.onUpdate && !guard<SequenceSlot>(index, [](SequenceSlot& s) { s.onUpdate(); })) {
         return;
     }
-    if (stepped && slot.onStepComplete &&
-        !guardSequence(index, [](SequenceSlot& s) { s.onStepComplete(); })) {
-        return;
-    }
-    if (slot.onComplete && !guardSequence(index, [](SequenceSlot& s) { s.onComplete(); })) {
-        return;
-    }
-    killSequence(index, KillMode::Notify);
+    fireCompletion<SequenceSlot>(index, stepped);
 }
 
 void TweenManager::completeSequence(std::uint32_t index) {
     SequenceLock lock(*this, index);
-    SequenceSlot& slot = sequences_[index];
-    if (slot.completing) {
-        killSequence(index, KillMode::Notify);
+    if (!mayComplete<SequenceSlot>(index)) {
         return;
     }
+    SequenceSlot& slot = sequences_[index];
     slot.started = true;
     slot.delayLeft = 0.0f;
     const std::uint32_t finalLoop = slot.loops < 0
@@ -742,36 +819,6 @@ void TweenManager::completeSequence(std::uint32_t index) {
     slot.completedLoops = finalLoop + 1;
     slot.position = slot.duration;
     finishSequence(index, false);
-}
-
-void TweenManager::killSequence(std::uint32_t index, KillMode mode) {
-    SequenceSlot& slot = sequences_[index];
-    if (!slot.alive) {
-        return;
-    }
-    slot.alive = false;
-    slot.generation = nextGeneration(slot.generation);
-    removeActive(slot.activePos);
-    slot.releasePending = true;
-    SequenceLock lock(*this, index);
-    while (slot.firstChild != kNoIndex) {
-        killTween(slot.firstChild, mode);
-    }
-    if (mode == KillMode::Notify && slot.onKill) {
-        try {
-            slot.onKill();
-        } catch (...) {
-            reportCurrentException("sequence onKill");
-        }
-    }
-}
-
-void TweenManager::releaseSequence(std::uint32_t index) {
-    SequenceSlot& slot = sequences_[index];
-    const std::uint32_t generation = slot.generation;
-    slot = SequenceSlot{};
-    slot.generation = generation;
-    sequences_.release(index);
 }
 
 // Keeps children ordered by start time; equal starts stay in the order they were added.
@@ -818,25 +865,10 @@ std::uint32_t TweenManager::findChildWithTarget(std::uint32_t sequence, TargetId
 // --- Control -----------------------------------------------------------------------------------
 
 bool TweenManager::kill(TweenHandle handle, bool complete) {
-    if (handle.isSequence()) {
-        if (sequenceSlot(handle) == nullptr) {
-            return false;
-        }
-        if (complete) {
-            completeSequence(handle.index());
-        } else {
-            killSequence(handle.index(), KillMode::Notify);
-        }
-        return true;
-    }
-    if (tweenSlot(handle) == nullptr) {
+    if (!isActive(handle)) {
         return false;
     }
-    if (complete) {
-        completeTween(handle.index());
-    } else {
-        killTween(handle.index(), KillMode::Notify);
-    }
+    endRef(handle.index() | (handle.isSequence() ? kSequenceRef : 0u), complete);
     return true;
 }
 
@@ -851,7 +883,7 @@ std::size_t TweenManager::killTarget(TargetId target, bool complete) {
     while (cursor.next(ref)) {
         if ((ref & kSequenceRef) == 0) {
             if (tweens_[ref].target == target) {
-                complete ? completeTween(ref) : killTween(ref, KillMode::Notify);
+                endSlot<TweenSlot>(ref, complete);
                 ++count;
             }
             continue;
@@ -859,7 +891,7 @@ std::size_t TweenManager::killTarget(TargetId target, bool complete) {
         const std::uint32_t index = ref & ~kSequenceRef;
         SequenceSlot& slot = sequences_[index];
         if (slot.target == target) {
-            complete ? completeSequence(index) : killSequence(index, KillMode::Notify);
+            endSlot<SequenceSlot>(index, complete);
             ++count;
             continue;
         }
@@ -868,7 +900,7 @@ std::size_t TweenManager::killTarget(TargetId target, bool complete) {
         std::uint32_t child = kNoIndex;
         while (sequenceAlive(index, generation) &&
                (child = findChildWithTarget(index, target, serialLimit)) != kNoIndex) {
-            complete ? completeTween(child) : killTween(child, KillMode::Notify);
+            endSlot<TweenSlot>(child, complete);
             ++count;
         }
     }
@@ -880,12 +912,7 @@ std::size_t TweenManager::killAll(bool complete) {
     CursorScope cursor(*this);
     std::uint32_t ref = 0;
     while (cursor.next(ref)) {
-        if ((ref & kSequenceRef) != 0) {
-            const std::uint32_t index = ref & ~kSequenceRef;
-            complete ? completeSequence(index) : killSequence(index, KillMode::Notify);
-        } else {
-            complete ? completeTween(ref) : killTween(ref, KillMode::Notify);
-        }
+        endRef(ref, complete);
         ++count;
     }
     return count;
@@ -907,60 +934,32 @@ bool TweenManager::isPlaying(TweenHandle handle) const {
     return slot->sequence != kNoIndex ? !sequences_[slot->sequence].paused : !slot->paused;
 }
 
-bool TweenManager::pause(TweenHandle handle) {
+bool TweenManager::setPaused(TweenHandle handle, bool paused) {
     if (SequenceSlot* slot = sequenceSlot(handle)) {
-        slot->paused = true;
+        slot->paused = paused;
         return true;
     }
     TweenSlot* slot = tweenSlot(handle);
     if (slot == nullptr || slot->sequence != kNoIndex) {
         return false;
     }
-    slot->paused = true;
-    return true;
-}
-
-bool TweenManager::play(TweenHandle handle) {
-    if (SequenceSlot* slot = sequenceSlot(handle)) {
-        slot->paused = false;
-        return true;
-    }
-    TweenSlot* slot = tweenSlot(handle);
-    if (slot == nullptr || slot->sequence != kNoIndex) {
-        return false;
-    }
-    slot->paused = false;
+    slot->paused = paused;
     return true;
 }
 
 float TweenManager::elapsed(TweenHandle handle) const {
-    if (const SequenceSlot* slot = sequenceSlot(handle)) {
-        return static_cast<float>(slot->completedLoops) * slot->duration + slot->position;
-    }
-    if (const TweenSlot* slot = tweenSlot(handle)) {
-        return static_cast<float>(slot->completedLoops) * slot->duration + slot->position;
-    }
-    return 0.0f;
+    return readSlot(handle, 0.0f, [](const auto& slot) {
+        return static_cast<float>(slot.completedLoops) * slot.duration + slot.position;
+    });
 }
 
 float TweenManager::duration(TweenHandle handle) const {
-    if (const SequenceSlot* slot = sequenceSlot(handle)) {
-        return slot->duration;
-    }
-    if (const TweenSlot* slot = tweenSlot(handle)) {
-        return slot->duration;
-    }
-    return 0.0f;
+    return readSlot(handle, 0.0f, [](const auto& slot) { return slot.duration; });
 }
 
 int TweenManager::completedLoops(TweenHandle handle) const {
-    if (const SequenceSlot* slot = sequenceSlot(handle)) {
-        return static_cast<int>(slot->completedLoops);
-    }
-    if (const TweenSlot* slot = tweenSlot(handle)) {
-        return static_cast<int>(slot->completedLoops);
-    }
-    return 0;
+    return readSlot(handle, 0,
+                    [](const auto& slot) { return static_cast<int>(slot.completedLoops); });
 }
 
 TweenStats TweenManager::stats() const {

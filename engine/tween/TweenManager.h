@@ -95,8 +95,8 @@ public:
     bool isActive(TweenHandle handle) const;
     bool isPlaying(TweenHandle handle) const; // active and not paused
     // Pausing a tween inside a sequence has no effect (pause the sequence); returns false.
-    bool pause(TweenHandle handle);
-    bool play(TweenHandle handle);
+    bool pause(TweenHandle handle) { return setPaused(handle, true); }
+    bool play(TweenHandle handle) { return setPaused(handle, false); }
     // Played time, excluding delay, over all loops so far. 0 for a stale handle.
     float elapsed(TweenHandle handle) const;
     // Length of one loop. 0 for a stale handle.
@@ -117,8 +117,10 @@ private:
     template <class T>
     friend class TweenBuilder;
     friend class SequenceBuilder;
-    template <class Slot, auto kSlots, auto kRelease>
+    template <class Slot>
     class SlotLock;
+    using TweenLock = SlotLock<detail::TweenSlot>;
+    using SequenceLock = SlotLock<detail::SequenceSlot>;
     struct ActiveCursor;
     class CursorScope;
     enum class KillMode : std::uint8_t { Notify, Silent };
@@ -134,15 +136,45 @@ private:
     void addInterval(TweenHandle sequence, float seconds, bool prepend);
     void setTweenDelay(detail::TweenSlot& slot, float delay);
 
+    // What tweens and sequences share, written once over their slot type (TweenSlot or
+    // SequenceSlot); defined in the source file, the only user.
+    template <class Slot>
+    detail::SlotPool<Slot>& slots();
+    template <class Slot>
+    const detail::SlotPool<Slot>& slots() const;
+    template <class Slot>
+    const Slot* liveSlot(TweenHandle handle) const;
+    template <class Slot>
+    std::uint32_t openSlot();
+    template <class Slot>
+    bool readyToAdvance(std::uint32_t index);
+    template <class Slot>
+    bool mayComplete(std::uint32_t index);
+    template <class Slot>
+    void fireCompletion(std::uint32_t index, bool stepped);
+    template <class Slot>
+    void endSlot(std::uint32_t index, bool complete);
+    template <class Slot>
+    void killSlot(std::uint32_t index, KillMode mode);
+    template <class Slot>
+    void releaseSlot(std::uint32_t index);
+    // Runs `body` (user code) on a slot; an exception is reported and kills it silently.
+    // Returns whether the slot is still alive afterwards.
+    template <class Slot, class Body>
+    bool guard(std::uint32_t index, Body&& body);
+    // Kills or completes the active-list entry `ref`.
+    void endRef(std::uint32_t ref, bool complete);
+    template <class T, class Read>
+    T readSlot(TweenHandle handle, T none, Read read) const;
+    bool setPaused(TweenHandle handle, bool paused);
+    bool isTargetDead(TargetId target) const;
+
     // Tween playback.
     void advanceTween(std::uint32_t index, float dt);
     bool startTween(std::uint32_t index);
     bool applyTween(std::uint32_t index, std::uint32_t loop, float progress);
     void finishTween(std::uint32_t index, std::uint32_t finalLoop, bool stepped);
     void completeTween(std::uint32_t index);
-    void killTween(std::uint32_t index, KillMode mode);
-    void releaseTween(std::uint32_t index);
-    bool isTargetDead(TargetId target) const;
 
     // Sequence playback.
     void advanceSequence(std::uint32_t index, float dt);
@@ -151,20 +183,11 @@ private:
     void resetChildren(std::uint32_t index);
     void finishSequence(std::uint32_t index, bool stepped);
     void completeSequence(std::uint32_t index);
-    void killSequence(std::uint32_t index, KillMode mode);
-    void releaseSequence(std::uint32_t index);
     void linkChild(std::uint32_t sequence, std::uint32_t child);
     void unlinkChild(std::uint32_t child);
     std::uint32_t findChildWithTarget(std::uint32_t sequence, TargetId target,
                                       std::uint64_t serialLimit);
     bool sequenceAlive(std::uint32_t index, std::uint32_t generation);
-
-    // Runs `body` (user code) on a tween; an exception is reported and kills the tween
-    // silently. Returns whether the tween is still alive afterwards.
-    template <class Body>
-    bool guardTween(std::uint32_t index, Body&& body);
-    template <class Body>
-    bool guardSequence(std::uint32_t index, Body&& body);
 
     // Active list.
     std::uint32_t appendActive(std::uint32_t ref);
@@ -179,10 +202,6 @@ private:
 
     detail::SlotPool<detail::TweenSlot> tweens_;
     detail::SlotPool<detail::SequenceSlot> sequences_;
-    using TweenLock =
-        SlotLock<detail::TweenSlot, &TweenManager::tweens_, &TweenManager::releaseTween>;
-    using SequenceLock =
-        SlotLock<detail::SequenceSlot, &TweenManager::sequences_, &TweenManager::releaseSequence>;
     // Standalone tweens and sequences in creation order, as slot refs (sequences have the top
     // bit set); killed entries become tombstones until the next compaction.
     std::vector<std::uint32_t> active_;

@@ -1,8 +1,10 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/core/ObjectTable.h"
+#include "engine/core/SceneObject.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace engine::tween {
 
@@ -23,6 +25,23 @@ TweenManager* Tweens::install(TweenManager* manager) {
 
 bool Tweens::isTargetLive(TargetId target) {
     return core::ObjectTable::resolveCurrent(core::ObjectId::fromPacked(target)) != nullptr;
+}
+
+std::size_t Tweens::killTweensOf(const core::Object& object, bool complete) {
+    const auto* sceneObject = dynamic_cast<const core::SceneObject*>(&object);
+    if (sceneObject == nullptr) {
+        return manager().killTarget(targetOf(object), complete);
+    }
+    // Targets taken first: completion callbacks may add or remove components.
+    std::vector<TargetId> targets{targetOf(object)};
+    for (const core::Component* component : sceneObject->components()) {
+        targets.push_back(targetOf(*component));
+    }
+    std::size_t killed = 0;
+    for (TargetId target : targets) {
+        killed += manager().killTarget(target, complete);
+    }
+    return killed;
 }
 
 TweenBuilder<math::Vector3> Tweens::move(core::Transform& transform, math::Vector3 end,

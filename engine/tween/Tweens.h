@@ -23,9 +23,8 @@ public:
     // True while the object a target id names still exists.
     static bool isTargetLive(TargetId target);
 
-    static std::size_t killTweensOf(const core::Object& object, bool complete = false) {
-        return manager().killTarget(targetOf(object), complete);
-    }
+    // For a scene object, also the tweens of its components (the shortcuts target those).
+    static std::size_t killTweensOf(const core::Object& object, bool complete = false);
 
     // World position.
     static TweenBuilder<math::Vector3> move(core::Transform& transform, math::Vector3 end,

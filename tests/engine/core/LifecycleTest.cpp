@@ -20,6 +20,8 @@ public:
     std::function<void(Recorder&)> onCreateHook;
     std::function<void(Recorder&)> onStartHook;
     std::function<void(Recorder&)> onUpdateHook;
+    std::function<void(Recorder&)> onDisableHook;
+    std::function<void(Recorder&)> onDestroyHook;
 
 protected:
     void record(const char* step) { g_steps.push_back(tag + "." + step); }
@@ -43,8 +45,18 @@ protected:
         }
     }
     void onLateUpdate() override { record("late"); }
-    void onDisable() override { record("disable"); }
-    void onDestroy() override { record("destroy"); }
+    void onDisable() override {
+        record("disable");
+        if (onDisableHook) {
+            onDisableHook(*this);
+        }
+    }
+    void onDestroy() override {
+        record("destroy");
+        if (onDestroyHook) {
+            onDestroyHook(*this);
+        }
+    }
 };
 
 class Early : public Recorder {
@@ -175,6 +187,102 @@ TEST_F(LifecycleTest, NeverActivatedComponentGetsNoDestructionStep) {
     world().destroy(object);
     frames(1);
     EXPECT_TRUE(take().empty());
+}
+
+// A step of a dying parent moves its child elsewhere, as a pool taking its object back does
+// (switched off, then parented under the pool): the child leaves the destruction with its own
+// children and lives on under its new parent, enabled again if it is still active there.
+TEST_F(LifecycleTest, ChildMovedOutOfADyingParentByItsStepsLivesOnUnderItsNewParent) {
+    enum class Step { Disable, Destroy };
+    struct Case {
+        const char* name;
+        Step step;
+        bool switchOff;
+        Steps childSteps;
+    };
+    const Case cases[] = {
+        {"moved on disable", Step::Disable, false, {}},
+        {"taken back on disable", Step::Disable, true, {"c.disable"}},
+        {"moved on destroy", Step::Destroy, false, {"c.disable", "c.enable"}},
+        {"taken back on destroy", Step::Destroy, true, {"c.disable"}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& shelf = SceneObject::create("shelf");
+        SceneObject& parent = SceneObject::create("parent");
+        SceneObject& child = SceneObject::create("child");
+        SceneObject& grandchild = SceneObject::create("grandchild");
+        child.transform().setParent(&parent.transform());
+        grandchild.transform().setParent(&child.transform());
+        auto& parentRecorder = parent.addComponent<Recorder>("p");
+        child.addComponent<Recorder>("c");
+        Ref<SceneObject> childRef(child);
+        Ref<SceneObject> grandchildRef(grandchild);
+        auto giveBack = [&](Recorder&) {
+            if (c.switchOff) {
+                child.setActive(false);
+            }
+            child.transform().setParent(&shelf.transform());
+        };
+        (c.step == Step::Disable ? parentRecorder.onDisableHook : parentRecorder.onDestroyHook) =
+            giveBack;
+        frames(1);
+        take();
+
+        world().destroy(parent);
+        world().completeDestruction(); // the end of the frame
+        Steps childSteps;
+        for (const std::string& step : take()) {
+            if (step.starts_with("c.")) {
+                childSteps.push_back(step);
+            }
+        }
+        EXPECT_EQ(childSteps, c.childSteps) << c.name;
+        ASSERT_TRUE(childRef) << c.name;
+        ASSERT_TRUE(grandchildRef) << c.name;
+        EXPECT_FALSE(child.isDestroyRequested()) << c.name;
+        EXPECT_FALSE(child.getComponent<Recorder>()->isDestroyRequested()) << c.name;
+        ASSERT_EQ(shelf.transform().childCount(), 1) << c.name;
+        EXPECT_EQ(&shelf.transform().child(0), &child.transform()) << c.name;
+        EXPECT_EQ(&child.transform().child(0), &grandchild.transform()) << c.name;
+
+        // It is an ordinary object again: destroying it later works as usual.
+        world().destroy(shelf);
+        frames(1);
+        EXPECT_FALSE(childRef) << c.name;
+        EXPECT_FALSE(grandchildRef) << c.name;
+        EXPECT_EQ(scene().rootCount(), 0) << c.name;
+        take();
+    }
+}
+
+// An object created under a dying parent by one of its steps goes with it, with every step of
+// its short life, and leaves nothing behind that points at the parent.
+TEST_F(LifecycleTest, ObjectCreatedUnderADyingParentByItsStepsDiesWithIt) {
+    for (bool onDestroy : {false, true}) {
+        SceneObject& parent = SceneObject::create("parent");
+        auto& parentRecorder = parent.addComponent<Recorder>("p");
+        Ref<SceneObject> late;
+        auto addChild = [&](Recorder&) {
+            SceneObject& object = world().createSceneObject("late", nullptr, &parent.transform());
+            object.addComponent<Recorder>("late");
+            late = Ref<SceneObject>(object);
+        };
+        (onDestroy ? parentRecorder.onDestroyHook : parentRecorder.onDisableHook) = addChild;
+        take();
+
+        world().destroy(parent);
+        frames(1);
+        EXPECT_FALSE(late) << onDestroy;
+        Steps lateSteps;
+        for (const std::string& step : take()) {
+            if (step.starts_with("late.")) {
+                lateSteps.push_back(step);
+            }
+        }
+        EXPECT_EQ(lateSteps, (Steps{"late.create", "late.enable", "late.disable", "late.destroy"}))
+            << onDestroy;
+        EXPECT_EQ(scene().rootCount(), 0) << onDestroy;
+    }
 }
 
 TEST_F(LifecycleTest, DisablingSkipsUpdatesAndReenablingBeforeStartStillStartsOnce) {

@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace engine::core;
 using engine::testing::EngineFixture;
 
 namespace {
 
+std::vector<std::string> g_events;
+
 class Marker : public Component {
 public:
     static inline int created = 0;
-    void onCreate() override { ++created; }
+    void onCreate() override {
+        ++created;
+        g_events.push_back("create " + sceneObject().name());
+    }
+    void onDestroy() override { g_events.push_back("destroy " + sceneObject().name()); }
 };
 
 // Builds two marked objects per scene; a path containing "bad" fails halfway through.
@@ -38,6 +46,7 @@ class SceneManagerTest : public EngineFixture {
 protected:
     SceneManagerTest() {
         Marker::created = 0;
+        g_events.clear();
         scenes().setLoader(&loader);
         scenes().setBuildScenes({"scenes/Menu.scene.json", "scenes/Game.scene.json",
                                  "scenes/bad.scene.json", "scenes/missing.scene.json"});
@@ -115,6 +124,45 @@ TEST_F(SceneManagerTest, FailedLoadsLeaveNothingBehindAndSayWhy) {
         ASSERT_FALSE(capture.entries().empty()) << c.name;
         EXPECT_NE(capture.entries().back().message.find(c.expectedInMessage), std::string::npos)
             << capture.entries().back().message;
+    }
+}
+
+// The new scene is built before the open ones go, but it wakes up only after they are gone, so
+// that nothing of the old scene meets the new one's creation steps.
+TEST_F(SceneManagerTest, ReplacingLoadTearsTheOpenScenesDownBeforeTheNewOneWakesUp) {
+    scenes().loadScene("Menu");
+    frames(1);
+    g_events.clear();
+    scenes().loadScene("Game");
+    frames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"destroy Menu-a", "destroy Menu-b",
+                                                  "create Game-a", "create Game-b"}));
+    EXPECT_EQ(scenes().sceneCount(), 1);
+    EXPECT_EQ(scenes().activeScene()->name(), "Game");
+}
+
+// A replacing load whose scene fails to build leaves the game where it was.
+TEST_F(SceneManagerTest, FailedReplacingLoadKeepsTheOpenScenes) {
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "sync");
+        Scene* before = scenes().activeScene();
+        Ref<SceneObject> object(SceneObject::create("kept"));
+        g_events.clear();
+        engine::log::ScopedLogCapture capture;
+        if (async) {
+            auto op = scenes().loadSceneAsync("bad");
+            frames(2);
+            EXPECT_TRUE(op->failed());
+        } else {
+            scenes().loadScene("bad");
+            frames(1);
+        }
+        EXPECT_EQ(scenes().sceneCount(), 1);
+        EXPECT_EQ(scenes().activeScene(), before);
+        EXPECT_TRUE(object);
+        EXPECT_TRUE(g_events.empty());
+        ASSERT_FALSE(capture.entries().empty());
+        EXPECT_NE(capture.entries().back().message.find("$.objects[1]: broken"), std::string::npos);
     }
 }
 

@@ -132,6 +132,38 @@ TEST_F(TweenControlTest, DeadTargetKillsTheTweenSilently) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(TweenControlTest, ForcedCompletionOfADeadTargetEndsItSilently) {
+    tweens.setLivenessProbe(&isTargetAlive);
+    for (bool byTarget : {false, true}) {
+        for (bool sequence : {false, true}) {
+            SCOPED_TRACE(std::string(byTarget ? "killTarget" : "complete") +
+                         (sequence ? ", sequence" : ", tween"));
+            const TweenHandle h = sequence ? TweenHandle(tweens.sequence()
+                                                             .append(tweenY(10.0f))
+                                                             .target(42)
+                                                             .onComplete(record("complete"))
+                                                             .onKill(record("kill")))
+                                           : TweenHandle(tweenX(10.0f)
+                                                             .target(42)
+                                                             .onComplete(record("complete"))
+                                                             .onKill(record("kill")));
+            step(2);
+            const int setsBefore = sets;
+            deadTargets().insert(42);
+            if (byTarget) {
+                tweens.killTarget(42, true);
+            } else {
+                tweens.complete(h);
+            }
+            deadTargets().erase(42);
+            EXPECT_FALSE(tweens.isActive(h));
+            EXPECT_EQ(sets, setsBefore);
+            EXPECT_TRUE(log.empty());
+            EXPECT_EQ(tweens.stats().liveTweens, 0u);
+        }
+    }
+}
+
 TEST_F(TweenControlTest, PauseHoldsTimeAndPlayResumes) {
     const TweenHandle h = tweenX(10.0f);
     step(2);

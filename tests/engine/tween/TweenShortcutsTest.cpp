@@ -75,4 +75,67 @@ TEST_F(TweenShortcutsTest, TweensOfADestroyedObjectStopAndCanBeKilledByTarget) {
     EXPECT_EQ(other.position(), (Vector3{5, 0, 0}));
 }
 
+// Forcing a tween to its end after its object was destroyed must not reach the freed object:
+// the tween ends as it does when its target dies during a pass, without callbacks.
+TEST_F(TweenShortcutsTest, ForcedCompletionAfterTheObjectWasDestroyedLeavesItAlone) {
+    using Force =
+        void (*)(engine::tween::TweenManager&, engine::tween::TweenHandle, engine::tween::TargetId);
+    struct Case {
+        const char* name;
+        Force force;
+    };
+    const Case cases[] = {
+        {"complete",
+         [](auto& m, auto h, auto) {
+             m.complete(h);
+         }},
+        {"kill with complete",
+         [](auto& m, auto h, auto) {
+             m.kill(h, true);
+         }},
+        {"kill all with complete",
+         [](auto& m, auto, auto) {
+             m.killAll(true);
+         }},
+        {"kill target with complete",
+         [](auto& m, auto, auto id) {
+             m.killTarget(id, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SceneObject& object = SceneObject::create("t");
+        const engine::tween::TargetId target = Tweens::targetOf(object.transform());
+        int callbacks = 0;
+        const engine::tween::TweenHandle h = Tweens::move(object.transform(), {5, 0, 0}, 1.0f)
+                                                 .onComplete([&] { ++callbacks; })
+                                                 .onKill([&] { ++callbacks; });
+        world().destroy(object);
+        frames(1);
+        c.force(engine_.tweens(), h, target);
+        EXPECT_FALSE(engine_.tweens().isActive(h)) << c.name;
+        EXPECT_EQ(callbacks, 0) << c.name;
+    }
+}
+
+// The object form reaches what the shortcuts animate on the object: its transform and its
+// other components, besides tweens aimed at the object itself.
+TEST_F(TweenShortcutsTest, KillTweensOfASceneObjectReachesTweensOfItsComponents) {
+    SceneObject& object = SceneObject::create("ui");
+    auto& label = object.addComponent<Label>();
+    Transform& other = SceneObject::create("other").transform();
+    Tweens::move(object.transform(), {5, 0, 0}, 1.0f);
+    Tweens::fade(label, 0.0f, 1.0f);
+    int calls = 0;
+    Tweens::manager().delayedCall(1.0f, [&] { ++calls; }).target(Tweens::targetOf(object));
+    const engine::tween::TweenHandle untouched = Tweens::move(other, {1, 0, 0}, 1.0f);
+    frames(1);
+
+    EXPECT_EQ(Tweens::killTweensOf(object, true), 3u);
+    EXPECT_EQ(object.transform().position(), (Vector3{5, 0, 0}));
+    EXPECT_EQ(label.color().a, 0.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(engine_.tweens().isActive(untouched));
+    EXPECT_EQ(Tweens::killTweensOf(object), 0u);
+}
+
 } // namespace
