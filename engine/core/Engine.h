@@ -51,7 +51,8 @@ public:
 
     // Reads scenes, templates and data assets from `root` from now on; the scene list of the
     // build comes from `root`/BuildScenes.json ({"scenes": ["scenes/Demo.scene.json", ...]})
-    // when that file exists.
+    // when that file exists (assets::BuildSceneList; a malformed list throws
+    // datafile::DataFileError).
     assets::AssetDatabase& useAssets(const std::filesystem::path& root);
     assets::AssetDatabase* assets() const { return assets_.get(); }
 

@@ -30,6 +30,10 @@ using TypeGetter = const TypeInfo* (*)();
 // (listedIn()), which may be a subclass of the declaring type.
 class FieldInfo {
 public:
+    // A field with this attribute must be set by every data file that describes the object
+    // (an identity that would otherwise be made afresh at each load).
+    static constexpr std::string_view kRequiredAttribute = "required";
+
     FieldInfo(std::string fieldName, std::shared_ptr<const FieldAccess> access, ValueKind kind,
               TypeGetter typeGetter, bool isStatic);
 

@@ -1,7 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
 #include "engine/input/InputState.h"
-#include "engine/input/ScriptedInputError.h"
+#include "engine/datafile/DataFileError.h"
 #include "engine/input/SimulatedInput.h"
 
 #include <cstdlib>
@@ -15,7 +15,7 @@ namespace {
 using engine::input::InputState;
 using engine::input::Key;
 using engine::input::ScriptedInput;
-using engine::input::ScriptedInputError;
+using engine::datafile::DataFileError;
 using engine::input::SimulatedInput;
 using engine::input::TouchPhase;
 using engine::math::Vector2;
@@ -175,7 +175,7 @@ TEST_F(ScriptedInputTest, RefusesMalformedScriptsSayingWhereAndWhy) {
         try {
             script.loadFile(file);
             ADD_FAILURE() << "loaded";
-        } catch (const ScriptedInputError& error) {
+        } catch (const DataFileError& error) {
             EXPECT_EQ(error.file(), file.string());
             EXPECT_EQ(error.jsonPath(), tc.path);
             EXPECT_NE(error.reason().find(tc.reason), std::string::npos) << error.reason();
@@ -191,7 +191,7 @@ TEST_F(ScriptedInputTest, AFailedLoadKeepsThePreviousScript) {
     EXPECT_THROW(script.loadText(R"({"events": [{"frame": 1, "type": "key", "key": "B",
                                                  "down": true}, {"frame": 2}]})",
                                  "b"),
-                 ScriptedInputError);
+                 DataFileError);
     ASSERT_EQ(script.events().size(), 1u);
     EXPECT_EQ(script.events()[0].key, Key::A);
 }
@@ -201,7 +201,7 @@ TEST_F(ScriptedInputTest, MissingFileIsRefused) {
     try {
         script.loadFile(file);
         ADD_FAILURE() << "loaded";
-    } catch (const ScriptedInputError& error) {
+    } catch (const DataFileError& error) {
         EXPECT_EQ(error.file(), file.string());
         EXPECT_NE(error.reason().find("cannot open"), std::string::npos);
     }
