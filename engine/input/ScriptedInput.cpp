@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -196,7 +197,11 @@ private:
         if (!value.is_number()) {
             fail(path + "." + std::string(name), "expected a number, got " + brief(value));
         }
-        return value.get<float>();
+        const double number = value.get<double>();
+        if (std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            fail(path + "." + std::string(name), brief(value) + " is out of range for a float");
+        }
+        return static_cast<float>(number);
     }
 
     bool boolean(const json& item, const std::string& path, std::string_view name) const {

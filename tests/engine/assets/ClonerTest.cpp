@@ -1,8 +1,8 @@
 #include "engine/assets/Cloner.h"
 
 #include "AssetFixture.h"
-#include "engine/datafile/DataFileError.h"
 #include "engine/core/World.h"
+#include "engine/datafile/DataFileError.h"
 
 #include <gtest/gtest.h>
 

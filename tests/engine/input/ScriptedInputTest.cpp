@@ -1,7 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
-#include "engine/input/InputState.h"
 #include "engine/datafile/DataFileError.h"
+#include "engine/input/InputState.h"
 #include "engine/input/SimulatedInput.h"
 
 #include <cstdlib>
@@ -12,10 +12,10 @@
 
 namespace {
 
+using engine::datafile::DataFileError;
 using engine::input::InputState;
 using engine::input::Key;
 using engine::input::ScriptedInput;
-using engine::datafile::DataFileError;
 using engine::input::SimulatedInput;
 using engine::input::TouchPhase;
 using engine::math::Vector2;
@@ -159,6 +159,27 @@ TEST_F(ScriptedInputTest, RefusesMalformedScriptsSayingWhereAndWhy) {
         {"misspelt field",
          R"({"events": [{"frame": 1, "type": "cancel", "finger": 0, "fingr": 1}]})",
          "$.events[0].fingr", "unknown field"},
+        {"misspelt field, the nearest named",
+         R"({"events": [{"frame": 1, "type": "press", "finger": 0, "x": 1, "y": 1, "frmae": 2}]})",
+         "$.events[0].frmae", "did you mean frame?"},
+        {"misspelt top-level key", R"({"event": []})", "$.event", "did you mean events?"},
+        {"nested value quoted briefly",
+         R"({"events": [{"frame": 1, "type": "text", "text": [[[[1]]]]}]})", "$.events[0].text",
+         "expected a string, got an array"},
+        {"deeply nested value",
+         [] {
+             static const std::string text =
+                 R"({"events": [{"frame": 1, "type": "text", "text": )" + std::string(30000, '[') +
+                 std::string(30000, ']') + "}]}";
+             return text.c_str();
+         }(),
+         "$", "deeper than 128 levels"},
+        {"number beyond a double",
+         R"({"events": [{"frame": 1, "type": "mouseMove", "x": 1e999, "y": 2}]})", "$",
+         "number overflow"},
+        {"position beyond a float",
+         R"({"events": [{"frame": 1, "type": "mouseMove", "x": 1, "y": -1e300}]})", "$.events[0].y",
+         "out of range for a float"},
         {"release before press",
          R"({"events": [{"frame": 1, "type": "press", "finger": 0, "x": 1, "y": 1},
                         {"frame": 2, "type": "release", "finger": 0},
