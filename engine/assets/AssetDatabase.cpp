@@ -166,13 +166,8 @@ core::DataAsset* AssetDatabase::readDataAsset(const std::string& name, const std
         throw datafile::DataFileError(fileName, "$",
                                       "expected {\"type\": <data asset class>, \"fields\": {...}}");
     }
-    for (const auto& [key, value] : document.items()) {
-        if (key != "type" && key != "fields") {
-            static constexpr std::array<std::string_view, 2> kKeys{"type", "fields"};
-            throw datafile::DataFileError(
-                fileName, "$." + key, datafile::UnknownKey::reason("top-level key", key, kKeys));
-        }
-    }
+    static constexpr std::array<std::string_view, 2> kKeys{"type", "fields"};
+    datafile::UnknownKey::refuse(document, kKeys, "top-level key", fileName, "$");
     const std::string typeName = document["type"].get<std::string>();
     const reflect::TypeInfo* type = reflect::TypeRegistry::find(typeName);
     if (type == nullptr || !type->isA(reflect::TypeRegistry::get<core::DataAsset>()) ||

@@ -18,13 +18,8 @@ std::vector<std::string> scenesOf(const nlohmann::json& document, const std::str
         throw DataFileError(file, "$",
                             "expected {\"scenes\": [\"scenes/<name>.scene.json\", ...]}");
     }
-    for (const auto& [key, value] : document.items()) {
-        if (key != "scenes") {
-            static constexpr std::array<std::string_view, 1> kKeys{"scenes"};
-            throw DataFileError(file, "$." + key,
-                                datafile::UnknownKey::reason("top-level key", key, kKeys));
-        }
-    }
+    static constexpr std::array<std::string_view, 1> kKeys{"scenes"};
+    datafile::UnknownKey::refuse(document, kKeys, "top-level key", file, "$");
     const auto scenes = document.find("scenes");
     if (scenes == document.end()) {
         throw DataFileError(file, "$", "missing \"scenes\"");

@@ -1,10 +1,13 @@
 #include "engine/datafile/UnknownKey.h"
 
+#include "engine/datafile/DataFileError.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <fmt/format.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace engine::datafile {
 
@@ -85,6 +88,27 @@ std::string UnknownKey::reason(std::string_view what, std::string_view key,
         return fmt::format("unknown {} \"{}\" (there are none here)", what, key);
     }
     return fmt::format("unknown {} \"{}\" (known: {})", what, key, joined(known, ", ", ", "));
+}
+
+const std::string* UnknownKey::find(const nlohmann::json& object,
+                                    std::span<const std::string_view> known) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key(); // the object's own key, not a copy
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+void UnknownKey::refuse(const nlohmann::json& object, std::span<const std::string_view> known,
+                        std::string_view what, const std::string& file, const std::string& path) {
+    if (const std::string* key = find(object, known)) {
+        throw DataFileError(file, path + "." + *key, reason(what, *key, known));
+    }
 }
 
 } // namespace engine::datafile

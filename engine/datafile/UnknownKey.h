@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@ public:
     // `unknown <what> "x" (known: a, b, c)`.
     static std::string reason(std::string_view what, std::string_view key,
                               std::span<const std::string_view> known);
+
+    // The first key of the JSON object `object` that is not in `known`; null when there is
+    // none or `object` is no object.
+    static const std::string* find(const nlohmann::json& object,
+                                   std::span<const std::string_view> known);
+    // Throws DataFileError at `path` + ".<key>" of `file` for the first such key.
+    static void refuse(const nlohmann::json& object, std::span<const std::string_view> known,
+                       std::string_view what, const std::string& file, const std::string& path);
 };
 
 } // namespace engine::datafile

@@ -61,12 +61,8 @@ public:
         if (!root.is_object()) {
             fail("$", "expected an object with an \"events\" array");
         }
-        for (const auto& [name, value] : root.items()) {
-            if (name != "events" && name != "comment") {
-                static constexpr std::array<std::string_view, 2> kKeys{"events", "comment"};
-                fail("$." + name, datafile::UnknownKey::reason("top-level key", name, kKeys));
-            }
-        }
+        static constexpr std::array<std::string_view, 2> kKeys{"events", "comment"};
+        datafile::UnknownKey::refuse(root, kKeys, "top-level key", source_, "$");
         const auto events = root.find("events");
         if (events == root.end()) {
             fail("$.events", "missing required field");

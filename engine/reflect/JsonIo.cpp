@@ -255,14 +255,12 @@ void JsonIo::requireObject(const Json& in, DeserializationContext& ctx) {
 
 void JsonIo::checkKeys(const Json& in, std::span<const std::string_view> known,
                        std::string_view what, DeserializationContext& ctx) {
-    if (!ctx.refusesUnknownKeys() || !in.is_object()) {
+    if (!ctx.refusesUnknownKeys()) {
         return;
     }
-    for (const auto& [key, value] : in.items()) {
-        if (std::find(known.begin(), known.end(), key) == known.end()) {
-            JsonPath::Scope scope(ctx.path(), key);
-            ctx.fail(datafile::UnknownKey::reason(what, key, known));
-        }
+    if (const std::string* key = datafile::UnknownKey::find(in, known)) {
+        JsonPath::Scope scope(ctx.path(), *key);
+        ctx.fail(datafile::UnknownKey::reason(what, *key, known));
     }
 }
 

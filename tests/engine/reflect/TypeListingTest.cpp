@@ -80,7 +80,7 @@ TEST(TypeListing, ShowsEachFieldWithItsTypeAndDefault) {
 }
 
 TEST(TypeListing, ListsEveryRegisteredTypeByNameWithEnumeratorsAndAbstractClasses) {
-    registerTypes<Probe, AbstractProbe>();
+    registerTypes<Probe, AbstractProbe, Rung, Danger>();
     std::ostringstream out;
     TypeListing::write(out);
     const std::string text = out.str();
