@@ -1,8 +1,9 @@
 #include "AnalyticsKeys.h"
 
+#include "engine/datafile/DataFileError.h"
+#include "engine/datafile/JsonFile.h"
 #include "engine/log/Log.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -14,13 +15,15 @@ constexpr const char* kSecretKey = "AnalyticsSecretKey";
 
 std::optional<AnalyticsKeys> AnalyticsKeys::read(const std::filesystem::path& file) {
     using engine::log::Log;
-    std::ifstream in(file);
-    if (!in) {
-        Log::error("analytics configuration {} cannot be read", file.string());
+    nlohmann::json document;
+    try {
+        document = engine::datafile::JsonFile::read(file);
+    } catch (const engine::datafile::DataFileError&) {
+        // No parser message: it could quote the file's text, keys included.
+        Log::error("analytics configuration {} cannot be read as JSON (at most {} bytes)",
+                   file.string(), engine::datafile::JsonFile::kMaxBytes);
         return std::nullopt;
     }
-    // No parser message: it could quote the file's text, keys included.
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
     if (!document.is_object()) {
         Log::error("analytics configuration {} is not a JSON object", file.string());
         return std::nullopt;

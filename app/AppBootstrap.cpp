@@ -75,12 +75,7 @@ bool AppBootstrap::prepare() {
         device::Application::persistentDataPath() / "prefs.sqlite");
     engine::prefs::Prefs::install(store_.get());
 
-    engine::registerEngineTypes();
-    services::registerServiceTypes();
-    CorvaneTools::registerToolkitTypes();
-    Corvane::registerPublisherKitTypes();
-    registerGameTypes();
-    demo::registerDemoTypes();
+    registerTypes();
 
     Corvane::Internal::Advertisement::AdvertisementSetting::OverrideKind(options_.adNetwork);
     if (!prepareAnalytics()) {
@@ -88,6 +83,15 @@ bool AppBootstrap::prepare() {
     }
     installStartup();
     return true;
+}
+
+void AppBootstrap::registerTypes() {
+    engine::registerEngineTypes();
+    services::registerServiceTypes();
+    CorvaneTools::registerToolkitTypes();
+    Corvane::registerPublisherKitTypes();
+    registerGameTypes();
+    demo::registerDemoTypes();
 }
 
 bool AppBootstrap::prepareAnalytics() {

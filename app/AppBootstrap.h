@@ -46,6 +46,9 @@ public:
     // False, with the reason logged, when the run can't go on (an unreadable analytics keys
     // file).
     bool prepare();
+    // The type registrations of every layer (part of prepare()), for tools that only need
+    // the registry.
+    static void registerTypes();
     // The scene to play, or none (the reason logged) when the assets, the input script or the
     // build's scene list can't be used.
     std::optional<std::string> startEngine(engine::core::Engine& engine);

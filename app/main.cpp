@@ -1,14 +1,46 @@
+#include "AppBootstrap.h"
 #include "AssetLocator.h"
+#include "DataCheck.h"
 #include "HeadlessRunner.h"
 #include "QueueExport.h"
 #include "RunOptions.h"
 #include "WindowRunner.h"
+#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
+#include "engine/reflect/TypeListing.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <fmt/core.h>
+#include <iostream>
 #include <map>
+
+namespace {
+
+int listRegisteredTypes() {
+    AppBootstrap::registerTypes();
+    // Defaults come from fresh instances, which may look for the running engine.
+    engine::core::Engine engine;
+    engine::reflect::TypeListing::write(std::cout);
+    return 0;
+}
+
+int checkDataFiles(const RunOptions& options) {
+    engine::device::Application::setHeadless(true);
+    AppBootstrap bootstrap(options);
+    if (!bootstrap.prepare()) {
+        return 2;
+    }
+    int exitCode = 0;
+    {
+        engine::core::Engine engine;
+        exitCode = DataCheck::run(engine, options.assetsDir);
+    }
+    bootstrap.finish();
+    return exitCode;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"climb: a one-finger ladder-climbing game.\n"
@@ -76,7 +108,19 @@ int main(int argc, char** argv) {
                    "lines, then exit (plays nothing)")
         ->excludes(analyticsExportOption);
 
+    bool listTypes = false;
+    app.add_flag("--list-types", listTypes,
+                 "print every class that scene, template and asset files can name, with its "
+                 "fields, their types and defaults, then exit");
+    bool checkData = false;
+    app.add_flag("--check-data", checkData,
+                 "read every scene, template, data asset and input script under the asset "
+                 "folder, print those refused and why, then exit (2 if any is refused)");
+
     CLI11_PARSE(app, argc, argv);
+    if (listTypes) {
+        return listRegisteredTypes();
+    }
     if (!analyticsExport.empty()) {
         return exportAnalyticsQueue(options.dataDir, analyticsExport);
     }
@@ -90,6 +134,9 @@ int main(int argc, char** argv) {
         options.adNetwork = adNetwork;
     }
     options.assetsDir = locateAssets(options.assetsDir, argv[0]);
+    if (checkData) {
+        return checkDataFiles(options);
+    }
     if (options.headless) {
         return HeadlessRunner(options).run();
     }

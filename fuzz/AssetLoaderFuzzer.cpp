@@ -1,16 +1,15 @@
-// Scene, template and data asset files: a bad file is refused with AssetError (a scene load
+// Scene, template and data asset files: a bad file is refused with DataFileError (a scene load
 // fails with an error line) and leaves nothing behind. Each input is read as all three kinds,
 // in a folder that also holds the game's real assets, so that references to them resolve.
 #include "CorvaneTools/ToolkitTypes.h"
 #include "FuzzFolder.h"
-#include "KnownFaults.h"
 #include "_Game/Scripts/GameTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/datafile/DataFileError.h"
 #include "engine/log/LogCapture.h"
 #include "engine/time/ClockSource.h"
 #include "publisher-kit/PublisherKitTypes.h"
@@ -28,10 +27,8 @@
 namespace {
 
 using climb_fuzz::FuzzFolder;
-using climb_fuzz::KnownFaults;
 
-// The input's asset name. A file naming itself is a known fault (endless recursion), so inputs
-// that contain the name are skipped.
+// The input's asset name: an input may name itself, which the loaders must refuse.
 constexpr std::string_view kName = "FuzzInput";
 
 struct Harness {
@@ -61,17 +58,15 @@ struct Harness {
     engine::core::Engine& engine;
 };
 
-// Only AssetError (and the known number overflow) may come out of a refused file.
+// Only DataFileError may come out of a refused file.
 template <class Load>
 void expectRefusalOnly(Load load) {
     try {
         load();
-    } catch (const engine::assets::AssetError&) {
+    } catch (const engine::datafile::DataFileError&) {
     } catch (const std::exception& error) {
-        if (!KnownFaults::isNumberOverflow(error)) {
-            std::fprintf(stderr, "loader failed with a stray exception: %s\n", error.what());
-            std::abort();
-        }
+        std::fprintf(stderr, "loader failed with a stray exception: %s\n", error.what());
+        std::abort();
     }
 }
 
@@ -80,9 +75,6 @@ void expectRefusalOnly(Load load) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Harness harness;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (KnownFaults::tooDeep(text) || text.find(kName) != std::string_view::npos) {
-        return -1;
-    }
     engine::log::ScopedLogCapture quiet;
     const FuzzFolder& folder = harness.folder;
     folder.write("FuzzInput.asset.json", text);

@@ -5,7 +5,6 @@
 #include "CorvaneTools/core/DesignPatterns/Datastores/ElementSaveable.h"
 #include "CorvaneTools/core/DesignPatterns/Datastores/StoreSaveable.h"
 #include "FuzzFolder.h"
-#include "KnownFaults.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -91,7 +90,6 @@ CLIMB_REFLECT(ProgressStore) {
 namespace {
 
 using climb_fuzz::FuzzFolder;
-using climb_fuzz::KnownFaults;
 using fuzz_datastore::Progress;
 using fuzz_datastore::ProgressStore;
 
@@ -144,9 +142,6 @@ std::string loadAndSave(Harness& harness) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Harness harness;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (KnownFaults::tooDeep(text)) {
-        return -1;
-    }
     engine::log::ScopedLogCapture quiet;
     harness.folder.write(std::string(kSaveName) + ".save", text);
     const std::string first = loadAndSave(harness);

@@ -109,6 +109,9 @@ void RemoteConfig::SetValue(std::string_view text) {
         break; // other field types are not driven by remote texts
     }
     if (parsed.isNone()) {
+        engine::log::Log::warning("[EasyRemoteConfig] {} -> {}: does not fit the {} field {}; it "
+                                  "keeps its value",
+                                  key, value, type, field->name());
         return;
     }
     try {

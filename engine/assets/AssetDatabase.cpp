@@ -1,17 +1,20 @@
 #include "engine/assets/AssetDatabase.h"
 
-#include "engine/assets/AssetError.h"
 #include "engine/assets/HierarchyReader.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/datafile/DataFileError.h"
+#include "engine/datafile/JsonFile.h"
+#include "engine/datafile/UnknownKey.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/SerializationError.h"
 
+#include <algorithm>
+#include <array>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <stdexcept>
 
 namespace engine::assets {
 
@@ -95,7 +98,7 @@ core::DataAsset* AssetDatabase::loadDataAsset(std::string_view name) {
     if (!std::filesystem::exists(file)) {
         return nullptr;
     }
-    return readDataAsset(std::string(name), file);
+    return readDataAsset(std::string(name), file.string(), datafile::JsonFile::read(file));
 }
 
 core::SceneObject* AssetDatabase::loadTemplate(std::string_view name) {
@@ -106,22 +109,20 @@ core::SceneObject* AssetDatabase::loadTemplate(std::string_view name) {
     if (!std::filesystem::exists(file)) {
         return nullptr;
     }
-    return readTemplate(std::string(name), file);
+    return readTemplate(std::string(name), file.string(), datafile::JsonFile::read(file));
 }
 
-nlohmann::json AssetDatabase::readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw AssetError(file.string(), "$", "can't be opened");
+core::Object* AssetDatabase::loadText(std::string_view name, std::string_view suffix,
+                                      std::string_view text) {
+    const std::string fileName = pathOf(name, suffix).string();
+    nlohmann::json document = datafile::JsonFile::parse(text, fileName);
+    if (suffix == kDataAssetSuffix) {
+        return readDataAsset(std::string(name), fileName, document);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw AssetError(file.string(), "$",
-                         fmt::format("not valid JSON (byte {}): {}", error.byte, error.what()));
+    if (suffix == kTemplateSuffix) {
+        return readTemplate(std::string(name), fileName, document);
     }
+    throw std::invalid_argument(fmt::format("\"{}\" is not an asset file suffix", suffix));
 }
 
 namespace {
@@ -129,11 +130,12 @@ namespace {
 // Reads the fields of one data asset; references resolve like a template's, without local ids.
 class DataAssetReader : public reflect::DeserializationContext {
 public:
-    DataAssetReader(AssetDatabase& database, std::string file)
-        : database_(database), file_(std::move(file)) {}
+    explicit DataAssetReader(AssetDatabase& database) : database_(database) {
+        setRefusesUnknownKeys(true);
+    }
 
     core::ObjectId readRef(const nlohmann::json& in, const reflect::TypeInfo& expected) override {
-        if (in.is_object()) {
+        if (in.is_object() && in.size() == 1) {
             if (auto asset = in.find("asset"); asset != in.end() && asset->is_string()) {
                 core::Object* found = database_.load(asset->get<std::string>());
                 if (found == nullptr) {
@@ -154,26 +156,26 @@ public:
 
 private:
     AssetDatabase& database_;
-    std::string file_;
 };
 
 } // namespace
 
-core::DataAsset* AssetDatabase::readDataAsset(const std::string& name,
-                                              const std::filesystem::path& file) {
-    nlohmann::json document = readJson(file);
-    const std::string fileName = file.string();
+core::DataAsset* AssetDatabase::readDataAsset(const std::string& name, const std::string& fileName,
+                                              const nlohmann::json& document) {
     if (!document.is_object() || !document.contains("type") || !document["type"].is_string()) {
-        throw AssetError(fileName, "$",
-                         "expected {\"type\": <data asset class>, \"fields\": {...}}");
+        throw datafile::DataFileError(fileName, "$",
+                                      "expected {\"type\": <data asset class>, \"fields\": {...}}");
     }
+    static constexpr std::array<std::string_view, 2> kKeys{"type", "fields"};
+    datafile::UnknownKey::refuse(document, kKeys, "top-level key", fileName, "$");
     const std::string typeName = document["type"].get<std::string>();
     const reflect::TypeInfo* type = reflect::TypeRegistry::find(typeName);
     if (type == nullptr || !type->isA(reflect::TypeRegistry::get<core::DataAsset>()) ||
         !type->canCreate()) {
-        throw AssetError(fileName, "$.type",
-                         type ? fmt::format("{} is not a data asset class", typeName)
-                              : fmt::format("unknown data asset class \"{}\"", typeName));
+        throw datafile::DataFileError(
+            fileName, "$.type",
+            type ? fmt::format("{} is not a data asset class", typeName)
+                 : fmt::format("unknown data asset class \"{}\"", typeName));
     }
     core::World& world = core::World::current();
     auto* asset = static_cast<core::DataAsset*>(world.objects().adopt(type->create()));
@@ -181,15 +183,17 @@ core::DataAsset* AssetDatabase::readDataAsset(const std::string& name,
     // Cached before its fields are read, so assets may refer to each other in a cycle.
     cache_[name] = asset->id();
     try {
-        if (auto fields = document.find("fields"); fields != document.end()) {
-            DataAssetReader reader(*this, fileName);
-            reader.path().pushKey("fields");
-            type->fieldsFromJson(type->cast(*asset), *fields, reader);
-        }
+        // Read even when absent: a field the class requires must then be reported missing.
+        static const nlohmann::json kNoFields = nlohmann::json::object();
+        const auto fields = document.find("fields");
+        DataAssetReader reader(*this);
+        reader.path().pushKey("fields");
+        type->fieldsFromJson(type->cast(*asset), fields != document.end() ? *fields : kNoFields,
+                             reader);
     } catch (const reflect::SerializationError& error) {
         cache_.erase(name);
         world.objects().release(asset->id());
-        throw AssetError(fileName, error.path(), error.reason());
+        throw datafile::DataFileError(fileName, error.path(), error.reason());
     } catch (...) {
         cache_.erase(name);
         world.objects().release(asset->id());
@@ -213,18 +217,35 @@ core::SceneObject& AssetDatabase::templateHolder() {
     return holder;
 }
 
-core::SceneObject* AssetDatabase::readTemplate(const std::string& name,
-                                               const std::filesystem::path& file) {
-    nlohmann::json document = readJson(file);
+core::SceneObject* AssetDatabase::readTemplate(const std::string& name, const std::string& fileName,
+                                               const nlohmann::json& document) {
+    // A template is cached only once built, so one that refers to itself, directly or through
+    // others, would be read again and again.
+    if (std::find(templatesBeingRead_.begin(), templatesBeingRead_.end(), name) !=
+        templatesBeingRead_.end()) {
+        std::string chain;
+        for (const std::string& reading : templatesBeingRead_) {
+            chain += reading + " -> ";
+        }
+        throw datafile::DataFileError(
+            fileName, "$",
+            fmt::format("template \"{}\" refers to itself: {}{}", name, chain, name));
+    }
+    templatesBeingRead_.push_back(name);
+    struct Done {
+        std::vector<std::string>& reading;
+        ~Done() { reading.pop_back(); }
+    } done{templatesBeingRead_};
+
     core::World& world = core::World::current();
     core::SceneObject& holder = templateHolder();
-    HierarchyReader reader(*this, file.string());
+    HierarchyReader reader(*this, fileName);
     world.beginConstruction(true);
     try {
         auto roots = reader.build(document, "objects", nullptr, &holder.transform());
         if (roots.size() != 1) {
-            throw AssetError(file.string(), "$.objects",
-                             "a template holds exactly one root object");
+            throw datafile::DataFileError(fileName, "$.objects",
+                                          "a template holds exactly one root object");
         }
         world.endConstruction();
         cache_[name] = roots.front()->id();

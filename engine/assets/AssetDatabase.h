@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::core {
 class Scene;
@@ -42,8 +43,8 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     // The asset of that name, loading it on first use: a data asset, or the root object of a
-    // template. None when no file has that name; a malformed file throws AssetError and
-    // leaves nothing behind.
+    // template. None when no file has that name; a malformed file throws
+    // datafile::DataFileError and leaves nothing behind.
     core::Object* load(std::string_view name);
     core::DataAsset* loadDataAsset(std::string_view name);
     core::SceneObject* loadTemplate(std::string_view name);
@@ -52,8 +53,10 @@ public:
     // Registers an asset made in code under a name, as if loaded from a file.
     void add(std::string name, core::Object& asset);
 
-    // Parses a JSON file; errors name the file.
-    static nlohmann::json readJson(const std::filesystem::path& file);
+    // Reads `text` as the file `name` + `suffix` (kDataAssetSuffix or kTemplateSuffix) would
+    // be read, and keeps the asset under `name`: tools and fuzzing feed whole files this way.
+    core::Object* loadText(std::string_view name, std::string_view suffix, std::string_view text);
+
     std::filesystem::path pathOf(std::string_view name, std::string_view suffix) const;
 
     // The never-active holder under which templates are stored.
@@ -61,12 +64,15 @@ public:
 
 private:
     core::Object* cached(std::string_view name) const;
-    core::DataAsset* readDataAsset(const std::string& name, const std::filesystem::path& file);
-    core::SceneObject* readTemplate(const std::string& name, const std::filesystem::path& file);
+    core::DataAsset* readDataAsset(const std::string& name, const std::string& fileName,
+                                   const nlohmann::json& document);
+    core::SceneObject* readTemplate(const std::string& name, const std::string& fileName,
+                                    const nlohmann::json& document);
 
     std::filesystem::path root_;
     std::unordered_map<std::string, core::ObjectId> cache_;
     std::unique_ptr<core::Scene> templateScene_;
+    std::vector<std::string> templatesBeingRead_; // outermost first
     core::ObjectId holder_;
 };
 

@@ -1,17 +1,23 @@
 #include "engine/assets/HierarchyReader.h"
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetError.h"
 #include "engine/assets/TransformKinds.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/datafile/DataFileError.h"
+#include "engine/datafile/UnknownKey.h"
 #include "engine/math/Quaternion.h"
+#include "engine/reflect/JsonIo.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/SerializationError.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <fmt/format.h>
+#include <limits>
 
 namespace engine::assets {
 
@@ -35,11 +41,13 @@ HierarchyReader::Step::~Step() {
 }
 
 HierarchyReader::HierarchyReader(AssetDatabase& database, std::string file)
-    : database_(database), file_(std::move(file)) {}
+    : database_(database), file_(std::move(file)) {
+    setRefusesUnknownKeys(true);
+}
 
 void HierarchyReader::failHere(const std::string& reason) {
     std::string where = path().toString();
-    throw AssetError(file_, where.empty() ? "$" : where, reason);
+    throw datafile::DataFileError(file_, where.empty() ? "$" : where, reason);
 }
 
 template <class T>
@@ -60,9 +68,22 @@ std::vector<core::SceneObject*> HierarchyReader::build(const json& document,
                                                        std::string_view arrayKey,
                                                        core::Scene* scene,
                                                        core::Transform* parent) {
+    try {
+        return buildAll(document, arrayKey, scene, parent);
+    } catch (const reflect::SerializationError& error) {
+        throw datafile::DataFileError(file_, error.path(), error.reason());
+    }
+}
+
+std::vector<core::SceneObject*> HierarchyReader::buildAll(const json& document,
+                                                          std::string_view arrayKey,
+                                                          core::Scene* scene,
+                                                          core::Transform* parent) {
     if (!document.is_object()) {
         failHere("expected a JSON object at the top of the file");
     }
+    const std::array<std::string_view, 1> topKeys{arrayKey};
+    reflect::JsonIo::checkKeys(document, topKeys, "top-level key", *this);
     std::vector<core::SceneObject*> roots;
     auto objects = document.find(arrayKey);
     if (objects == document.end()) {
@@ -104,6 +125,7 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
     if (!description.is_object()) {
         failHere("expected an object description");
     }
+    checkObjectKeys(description);
     std::string name = description.contains("name")
                            ? require<std::string>(description, "name", "a text")
                            : std::string("New Object");
@@ -118,13 +140,15 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
     if (description.contains("active")) {
         object.setActive(require<bool>(description, "active", "true or false"));
     }
-    if (description.contains("layer")) {
-        int layer = require<int>(description, "layer", "a layer number");
-        if (layer < 0 || layer > 31) {
-            Step step(*this, "layer");
-            failHere("layers go from 0 to 31");
+    if (auto layer = description.find("layer"); layer != description.end()) {
+        Step step(*this, "layer");
+        const std::int64_t number =
+            reflect::JsonIo::readInt(*layer, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), *this);
+        if (number < 0 || number > 31) {
+            failHere(fmt::format("layers go from 0 to 31, got {}", number));
         }
-        object.setLayer(layer);
+        object.setLayer(static_cast<int>(number));
     }
     if (description.contains("tag")) {
         object.setTag(require<std::string>(description, "tag", "a text"));
@@ -134,12 +158,8 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
         // Read at once, not with the components' fields: children placed inside this
         // rectangle need its final size.
         Step step(*this, kind->key);
-        try {
-            kind->type->fieldsFromJson(kind->type->cast(object.transform()),
-                                       description.at(kind->key), *this);
-        } catch (const reflect::SerializationError& error) {
-            throw AssetError(file_, error.path(), error.reason());
-        }
+        kind->type->fieldsFromJson(kind->type->cast(object.transform()), description.at(kind->key),
+                                   *this);
     }
 
     if (auto components = description.find("components"); components != description.end()) {
@@ -163,6 +183,24 @@ core::SceneObject& HierarchyReader::createObject(const json& description, core::
         }
     }
     return object;
+}
+
+void HierarchyReader::checkObjectKeys(const json& description) {
+    static constexpr std::array<std::string_view, 10> kKeys{
+        "id",       "name",     "active", "layer",      "tag",
+        "position", "rotation", "scale",  "components", "children"};
+    for (const auto& [key, value] : description.items()) {
+        if (std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end() ||
+            TransformKinds::find(key) != nullptr) {
+            continue;
+        }
+        std::vector<std::string_view> known(kKeys.begin(), kKeys.end());
+        for (const TransformKinds::Kind& kind : TransformKinds::all()) {
+            known.push_back(kind.key);
+        }
+        Step step(*this, key);
+        failHere(datafile::UnknownKey::reason("object key", key, known));
+    }
 }
 
 const TransformKinds::Kind* HierarchyReader::transformKindOf(const json& description) {
@@ -192,7 +230,12 @@ void HierarchyReader::applyTransform(core::SceneObject& object, const json& desc
             !(*it)[2].is_number()) {
             failHere("expected three numbers [x, y, z]");
         }
-        return math::Vector3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        std::array<float, 3> xyz{};
+        for (std::size_t i = 0; i < xyz.size(); ++i) {
+            Step element(*this, i);
+            xyz[i] = reflect::JsonIo::readFloat((*it)[i], *this); // refuses what a float can't hold
+        }
+        return math::Vector3{xyz[0], xyz[1], xyz[2]};
     };
     core::Transform& transform = object.transform();
     if (auto position = vector3("position")) {
@@ -210,6 +253,8 @@ void HierarchyReader::createComponent(core::SceneObject& object, const json& des
     if (!description.is_object()) {
         failHere("expected a component description");
     }
+    static constexpr std::array<std::string_view, 4> kKeys{"type", "id", "enabled", "fields"};
+    reflect::JsonIo::checkKeys(description, kKeys, "component key", *this);
     std::string typeName = require<std::string>(description, "type", "a component class name");
     const TypeInfo* type = TypeRegistry::find(typeName);
     if (type == nullptr || !type->isA(TypeRegistry::get<core::Component>())) {
@@ -228,10 +273,12 @@ void HierarchyReader::createComponent(core::SceneObject& object, const json& des
     }
     object.addComponent(std::unique_ptr<core::Component>(component), type->executionOrder());
     registerId(description, component->id());
-    if (auto fields = description.find("fields"); fields != description.end()) {
-        Step step(*this, "fields");
-        pending_.push_back({component, type, &*fields, where_});
-    }
+    // Read even when absent: a field the class requires must then be reported missing.
+    static const json kNoFields = json::object();
+    auto fields = description.find("fields");
+    Step step(*this, "fields");
+    pending_.push_back(
+        {component, type, fields != description.end() ? &*fields : &kNoFields, where_});
 }
 
 void HierarchyReader::readFields(const PendingFields& pending) {
@@ -242,12 +289,7 @@ void HierarchyReader::readFields(const PendingFields& pending) {
             path().pushKey(segment.key);
         }
     }
-    try {
-        pending.type->fieldsFromJson(pending.type->cast(*pending.component), *pending.fields,
-                                     *this);
-    } catch (const reflect::SerializationError& error) {
-        throw AssetError(file_, error.path(), error.reason());
-    }
+    pending.type->fieldsFromJson(pending.type->cast(*pending.component), *pending.fields, *this);
     for (std::size_t i = 0; i < pending.path.size(); ++i) {
         path().pop();
     }
@@ -257,7 +299,7 @@ core::ObjectId HierarchyReader::readRef(const json& in, const TypeInfo& expected
     if (in.is_null()) {
         return {};
     }
-    if (in.is_object()) {
+    if (in.is_object() && in.size() == 1) {
         if (auto ref = in.find("ref"); ref != in.end() && ref->is_string()) {
             return resolveLocal(ref->get<std::string>(), expected);
         }
@@ -316,7 +358,7 @@ core::ObjectId HierarchyReader::resolveAsset(const std::string& name, const Type
     core::Object* asset = nullptr;
     try {
         asset = database_.load(name);
-    } catch (const AssetError& error) {
+    } catch (const datafile::DataFileError& error) {
         fail(fmt::format("asset \"{}\" is unreadable: {}", name, error.what()));
     }
     if (asset == nullptr) {

@@ -40,9 +40,10 @@ class AssetDatabase;
 // References: {"ref": id} names an object or component of the same file (an object id where a
 // component is expected means that object's first component of the expected class);
 // {"asset": name} names a data asset or template; null is none. Objects are all created
-// before any field is read, so references may point forward. Any error throws AssetError with
-// the file and JSON path; the caller runs the build inside a construction batch and abandons it
-// on error, so nothing half-built survives.
+// before any field is read, so references may point forward. Keys that nothing reads are
+// refused, as misspellings (object and component keys, fields, keys inside field values).
+// Any error throws datafile::DataFileError with the file and JSON path; the caller runs the
+// build inside a construction batch and abandons it on error, so nothing half-built survives.
 class HierarchyReader : private reflect::DeserializationContext {
 public:
     HierarchyReader(AssetDatabase& database, std::string file);
@@ -77,6 +78,10 @@ private:
         HierarchyReader& reader_;
     };
 
+    std::vector<core::SceneObject*> buildAll(const nlohmann::json& document,
+                                             std::string_view arrayKey, core::Scene* scene,
+                                             core::Transform* parent);
+    void checkObjectKeys(const nlohmann::json& description);
     core::SceneObject& createObject(const nlohmann::json& description, core::Scene* scene,
                                     core::Transform* parent);
     void createComponent(core::SceneObject& object, const nlohmann::json& description);

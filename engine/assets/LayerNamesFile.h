@@ -12,7 +12,7 @@ class LayerNamesFile {
 public:
     static constexpr const char* kFileName = "Layers.json";
 
-    // The table the file describes. Throws AssetError (file, JSON path, reason) when the file
+    // The table the file describes. Throws datafile::DataFileError (file, JSON path, reason) when the file
     // can't be read or anything in it is wrong.
     static core::LayerNames read(const std::filesystem::path& file);
 };

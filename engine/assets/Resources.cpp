@@ -1,6 +1,6 @@
 #include "engine/assets/Resources.h"
 
-#include "engine/assets/AssetError.h"
+#include "engine/datafile/DataFileError.h"
 #include "engine/log/Log.h"
 
 namespace engine::assets {
@@ -12,7 +12,7 @@ core::Object* Resources::loadObject(std::string_view name) {
     }
     try {
         return database->load(std::string(kFolder) + std::string(name));
-    } catch (const AssetError& error) {
+    } catch (const datafile::DataFileError& error) {
         log::Log::error(error.what());
         return nullptr;
     }

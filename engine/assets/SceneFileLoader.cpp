@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/HierarchyReader.h"
+#include "engine/datafile/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,7 @@ std::unique_ptr<core::PreparedScene> SceneFileLoader::prepare(const std::string&
     auto parsed = std::make_unique<ParsedScene>();
     std::filesystem::path file = database_.root() / path;
     parsed->file = file.string();
-    parsed->document = AssetDatabase::readJson(file);
+    parsed->document = datafile::JsonFile::read(file);
     return parsed;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildSceneList.h"
 #include "engine/assets/LayerNamesFile.h"
 #include "engine/assets/SceneFileLoader.h"
 #include "engine/core/SceneManager.h"
@@ -10,7 +11,6 @@
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace engine::core {
@@ -103,14 +103,9 @@ assets::AssetDatabase& Engine::useAssets(const std::filesystem::path& root) {
     sceneLoader_ = std::make_unique<assets::SceneFileLoader>(*assets_);
     world_->scenes().setLoader(sceneLoader_.get());
     previousAssets_ = assets::AssetDatabase::install(assets_.get());
-    std::filesystem::path buildList = root / "BuildScenes.json";
+    const std::filesystem::path buildList = root / assets::BuildSceneList::kFileName;
     if (std::filesystem::exists(buildList)) {
-        nlohmann::json document = assets::AssetDatabase::readJson(buildList);
-        std::vector<std::string> scenes;
-        for (const auto& path : document.at("scenes")) {
-            scenes.push_back(path.get<std::string>());
-        }
-        world_->scenes().setBuildScenes(std::move(scenes));
+        world_->scenes().setBuildScenes(assets::BuildSceneList::read(buildList));
     }
     layerNames_ = std::move(layers);
     return *assets_;

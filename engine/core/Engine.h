@@ -52,7 +52,8 @@ public:
 
     // Reads scenes, templates and data assets from `root` from now on; the scene list of the
     // build comes from `root`/BuildScenes.json ({"scenes": ["scenes/Demo.scene.json", ...]})
-    // and the layer names from `root`/Layers.json when those files exist.
+    // and the layer names from `root`/Layers.json when those files exist (assets::BuildSceneList
+    // and assets::LayerNamesFile; a malformed file throws datafile::DataFileError).
     assets::AssetDatabase& useAssets(const std::filesystem::path& root);
     assets::AssetDatabase* assets() const { return assets_.get(); }
     // This engine's layer names (installed as LayerNames::current() while it runs).

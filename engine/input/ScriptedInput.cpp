@@ -1,16 +1,17 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/datafile/DataFileError.h"
+#include "engine/datafile/JsonFile.h"
+#include "engine/datafile/UnknownKey.h"
 #include "engine/input/InputState.h"
-#include "engine/input/ScriptedInputError.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace engine::input {
@@ -56,11 +57,12 @@ class ScriptParser {
 public:
     explicit ScriptParser(std::string_view source) : source_(source) {}
 
-    std::vector<Event> parse(std::string_view text) {
-        const json root = parseJson(text);
+    std::vector<Event> parse(const json& root) {
         if (!root.is_object()) {
             fail("$", "expected an object with an \"events\" array");
         }
+        static constexpr std::array<std::string_view, 2> kKeys{"events", "comment"};
+        datafile::UnknownKey::refuse(root, kKeys, "top-level key", source_, "$");
         const auto events = root.find("events");
         if (events == root.end()) {
             fail("$.events", "missing required field");
@@ -78,24 +80,25 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& path, const std::string& reason) const {
-        throw ScriptedInputError(std::string(source_), path, reason);
+        throw datafile::DataFileError(source_, path, reason);
     }
 
     static std::string eventPath(std::size_t index) {
         return "$.events[" + std::to_string(index) + "]";
     }
 
-    json parseJson(std::string_view text) const {
-        try {
-            return json::parse(text);
-        } catch (const json::parse_error& error) {
-            // Drop the library's "[json.exception.parse_error.101] " tag.
-            std::string message = error.what();
-            if (const auto end = message.find("] "); end != std::string::npos) {
-                message.erase(0, end + 2);
-            }
-            fail("$", "not valid JSON: " + message);
+    // A value as quoted in a message: short, and never a walk of a whole nested document.
+    static std::string brief(const json& value) {
+        if (value.is_array() || value.is_object()) {
+            return value.is_array() ? "an array" : "an object";
         }
+        std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+        constexpr std::size_t kMaxQuoted = 40;
+        if (text.size() > kMaxQuoted) {
+            text.resize(kMaxQuoted);
+            text += "...";
+        }
+        return text;
     }
 
     Event parseEvent(const json& item, const std::string& path) const {
@@ -162,7 +165,7 @@ private:
             const std::string expected = maximum == kMaxFrame
                                              ? std::string("a non-negative integer")
                                              : "an integer from 0 to " + std::to_string(maximum);
-            fail(path + "." + std::string(name), "expected " + expected + ", got " + value.dump());
+            fail(path + "." + std::string(name), "expected " + expected + ", got " + brief(value));
         }
         return static_cast<std::int64_t>(value.get<std::uint64_t>());
     }
@@ -188,15 +191,19 @@ private:
     float number(const json& item, const std::string& path, std::string_view name) const {
         const json& value = required(item, path, name);
         if (!value.is_number()) {
-            fail(path + "." + std::string(name), "expected a number, got " + value.dump());
+            fail(path + "." + std::string(name), "expected a number, got " + brief(value));
         }
-        return value.get<float>();
+        const double number = value.get<double>();
+        if (std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+            fail(path + "." + std::string(name), brief(value) + " is out of range for a float");
+        }
+        return static_cast<float>(number);
     }
 
     bool boolean(const json& item, const std::string& path, std::string_view name) const {
         const json& value = required(item, path, name);
         if (!value.is_boolean()) {
-            fail(path + "." + std::string(name), "expected true or false, got " + value.dump());
+            fail(path + "." + std::string(name), "expected true or false, got " + brief(value));
         }
         return value.get<bool>();
     }
@@ -204,7 +211,7 @@ private:
     std::string string(const json& item, const std::string& path, std::string_view name) const {
         const json& value = required(item, path, name);
         if (!value.is_string()) {
-            fail(path + "." + std::string(name), "expected a string, got " + value.dump());
+            fail(path + "." + std::string(name), "expected a string, got " + brief(value));
         }
         return value.get<std::string>();
     }
@@ -236,8 +243,15 @@ private:
                 continue;
             }
             if (std::find(info.fields.begin(), info.fields.end(), name) == info.fields.end()) {
+                std::vector<std::string_view> known{"frame", "type", "comment"};
+                for (std::string_view field : info.fields) {
+                    if (!field.empty()) {
+                        known.push_back(field);
+                    }
+                }
                 fail(path + "." + name,
-                     "unknown field for a '" + std::string(info.name) + "' event");
+                     datafile::UnknownKey::reason(
+                         "field for a '" + std::string(info.name) + "' event", name, known));
             }
         }
     }
@@ -284,24 +298,19 @@ private:
         }
     }
 
-    std::string_view source_;
+    std::string source_;
 };
 
 } // namespace
 
 void ScriptedInput::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw ScriptedInputError(file.string(), "$", "cannot open the file");
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    loadText(content.str(), file.string());
+    events_ = ScriptParser(file.string()).parse(datafile::JsonFile::read(file));
+    next_ = 0;
 }
 
 void ScriptedInput::loadText(std::string_view text, std::string_view sourceName) {
     // Parse completely before replacing anything, so a bad script leaves the old one intact.
-    events_ = ScriptParser(sourceName).parse(text);
+    events_ = ScriptParser(sourceName).parse(datafile::JsonFile::parse(text, sourceName));
     next_ = 0;
 }
 

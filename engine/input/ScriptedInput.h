@@ -26,7 +26,7 @@ namespace engine::input {
 //   text              text (UTF-8)
 // Any event may carry a "comment". Events play in frame order; events of one frame in file
 // order. Loading checks everything, including that fingers are pressed before they move or
-// lift, and refuses a bad script with ScriptedInputError, keeping what was loaded before.
+// lift, and refuses a bad script with datafile::DataFileError, keeping what was loaded before.
 class ScriptedInput {
 public:
     struct Event {

@@ -29,12 +29,19 @@ public:
     // when unknown. The default looks the object up in the current object table.
     virtual const TypeInfo* typeOf(core::ObjectId id);
 
+    // Data files refuse keys that nothing reads (a misspelt key would otherwise be lost
+    // without a word) and insist on fields marked kRequiredAttribute; code that overwrites an
+    // object from partial JSON (remote values, saved records) leaves this off.
+    bool refusesUnknownKeys() const { return refusesUnknownKeys_; }
+    void setRefusesUnknownKeys(bool refuses) { refusesUnknownKeys_ = refuses; }
+
     JsonPath& path() { return path_; }
     // Throws SerializationError at the current path.
     [[noreturn]] void fail(std::string_view reason) const;
 
 private:
     JsonPath path_;
+    bool refusesUnknownKeys_ = false;
 };
 
 } // namespace engine::reflect

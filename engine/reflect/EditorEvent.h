@@ -2,6 +2,7 @@
 
 #include "engine/reflect/EditorEventBase.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldTypeName.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/ValueTraits.h"
 
@@ -10,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -157,6 +159,17 @@ struct FieldCodec<EditorEvent<Args...>> {
     }
     static void copy(const EditorEvent<Args...>& from, EditorEvent<Args...>& to) {
         to.copyPersistentCallsFrom(from);
+    }
+};
+
+template <class... Args>
+struct FieldTypeName<EditorEvent<Args...>> {
+    static std::string name() {
+        std::string out = "EditorEvent<";
+        std::size_t index = 0;
+        ((out += (index++ > 0 ? ", " : "") + FieldTypeName<std::remove_cvref_t<Args>>::name()),
+         ...);
+        return out + ">";
     }
 };
 

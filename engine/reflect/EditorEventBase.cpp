@@ -9,6 +9,7 @@
 #include "engine/reflect/SerializationContext.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#include <array>
 #include <cstdio>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -244,6 +245,10 @@ void EditorEventBase::toJson(nlohmann::json& out, SerializationContext& ctx) con
 void EditorEventBase::fromJson(const nlohmann::json& in, DeserializationContext& ctx) {
     requireNotInvoking();
     JsonIo::requireObject(in, ctx);
+    static constexpr std::array<std::string_view, 1> kEventKeys{"calls"};
+    static constexpr std::array<std::string_view, 4> kCallKeys{"target", "method", "argument",
+                                                               "dynamic"};
+    JsonIo::checkKeys(in, kEventKeys, "event key", ctx);
     std::vector<PersistentCall> calls;
     int dynamicCalls = 0;
     if (const auto it = in.find("calls"); it != in.end()) {
@@ -254,6 +259,7 @@ void EditorEventBase::fromJson(const nlohmann::json& in, DeserializationContext&
             JsonPath::Scope scope(ctx.path(), i);
             const nlohmann::json& entry = (*it)[i];
             JsonIo::requireObject(entry, ctx);
+            JsonIo::checkKeys(entry, kCallKeys, "call key", ctx);
 
             const auto targetIt = entry.find("target");
             const auto methodIt = entry.find("method");

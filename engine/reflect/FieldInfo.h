@@ -30,10 +30,16 @@ using TypeGetter = const TypeInfo* (*)();
 // (listedIn()), which may be a subclass of the declaring type.
 class FieldInfo {
 public:
+    // A field with this attribute must be set by every data file that describes the object
+    // (an identity that would otherwise be made afresh at each load).
+    static constexpr std::string_view kRequiredAttribute = "required";
+
     FieldInfo(std::string fieldName, std::shared_ptr<const FieldAccess> access, ValueKind kind,
               TypeGetter typeGetter, bool isStatic);
 
     const std::string& name() const { return name_; }
+    // The field's type as data files see it ("float", "list<Ref<Game.Step>>"; FieldTypeName).
+    std::string typeName() const { return typeName_ ? typeName_() : std::string("value"); }
     // The kind get()/set() exchange; None for fields with no single-value form (lists,
     // records, curves, events), which only copy and (de)serialise.
     ValueKind valueKind() const { return kind_; }
@@ -82,6 +88,7 @@ private:
     ValueKind kind_;
     TypeGetter valueType_;
     bool isStatic_;
+    std::string (*typeName_)() = nullptr;
     AttributeList attributes_;
     const TypeInfo* declaringType_ = nullptr;
     const TypeInfo* listedIn_ = nullptr;

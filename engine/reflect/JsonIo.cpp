@@ -1,11 +1,13 @@
 #include "engine/reflect/JsonIo.h"
 
+#include "engine/datafile/UnknownKey.h"
 #include "engine/reflect/DeserializationContext.h"
 #include "engine/reflect/SerializationContext.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -46,6 +48,15 @@ bool setNonFinite(nlohmann::json& out, double value) {
 
 std::string describeNumber(const nlohmann::json& in) {
     return in.dump();
+}
+
+// The object form of a group of numbers names only its components.
+void checkGroupKeys(const nlohmann::json& in, std::span<const char* const> keys, std::size_t count,
+                    DeserializationContext& ctx) {
+    std::array<std::string_view, 4> known{};
+    count = std::min({count, keys.size(), known.size()});
+    std::copy_n(keys.begin(), count, known.begin());
+    JsonIo::checkKeys(in, std::span(known.data(), count), "component", ctx);
 }
 
 } // namespace
@@ -242,6 +253,17 @@ void JsonIo::requireObject(const Json& in, DeserializationContext& ctx) {
     }
 }
 
+void JsonIo::checkKeys(const Json& in, std::span<const std::string_view> known,
+                       std::string_view what, DeserializationContext& ctx) {
+    if (!ctx.refusesUnknownKeys()) {
+        return;
+    }
+    if (const std::string* key = datafile::UnknownKey::find(in, known)) {
+        JsonPath::Scope scope(ctx.path(), *key);
+        ctx.fail(datafile::UnknownKey::reason(what, *key, known));
+    }
+}
+
 void JsonIo::forEachMember(const Json& in, DeserializationContext& ctx,
                            FunctionRef<void(std::string_view, const Json&)> visit) {
     requireObject(in, ctx);
@@ -276,6 +298,7 @@ void JsonIo::readFloats(const Json& in, std::span<float> values, std::span<const
     if (!in.is_object()) {
         failExpected(fmt::format("an array of {} numbers or an object", values.size()), in, ctx);
     }
+    checkGroupKeys(in, keys, values.size(), ctx);
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (const Json* member = find(in, keys[i])) {
             JsonPath::Scope scope(ctx.path(), keys[i]);
@@ -310,6 +333,7 @@ void JsonIo::readInts(const Json& in, std::span<std::int64_t> values,
     if (!in.is_object()) {
         failExpected(fmt::format("an array of {} integers or an object", values.size()), in, ctx);
     }
+    checkGroupKeys(in, keys, values.size(), ctx);
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (const Json* member = find(in, keys[i])) {
             JsonPath::Scope scope(ctx.path(), keys[i]);
@@ -335,6 +359,8 @@ void JsonIo::readCurve(const Json& in, math::Curve& curve, DeserializationContex
         if (keys == nullptr) {
             ctx.fail("a curve object needs \"keys\"");
         }
+        static constexpr std::array<std::string_view, 1> kCurveKeys{"keys"};
+        checkKeys(in, kCurveKeys, "curve key", ctx);
         keysScope.emplace(ctx.path(), "keys");
     }
     const std::size_t count = arraySize(*keys, ctx);

@@ -69,6 +69,11 @@ public:
                               FunctionRef<void(std::string_view key, const Json& value)> visit);
     // Fails unless `in` is an object.
     static void requireObject(const Json& in, DeserializationContext& ctx);
+    // When the context refuses unknown keys: fails at the first key of the object `in` that is
+    // not in `known`, naming the known keys spelt closest to it. `what` names such a key
+    // ("field", "call key").
+    static void checkKeys(const Json& in, std::span<const std::string_view> known,
+                          std::string_view what, DeserializationContext& ctx);
 
     // A fixed group of floats (vector, quaternion, color): written as an array; read from an
     // array of `minCount`..keys.size() numbers or from an object keyed by `keys` (absent keys

@@ -1,5 +1,7 @@
 #include "engine/reflect/Reflection.h"
 
+#include "engine/datafile/DataFileError.h"
+#include "engine/datafile/JsonFile.h"
 #include "engine/reflect/ReflectionError.h"
 #include "engine/reflect/SerializationError.h"
 #include "engine/reflect/TypeInfo.h"
@@ -62,9 +64,9 @@ namespace {
 
 nlohmann::json parseText(std::string_view text) {
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw SerializationError("$", error.what());
+        return datafile::JsonFile::parse(text, "text");
+    } catch (const datafile::DataFileError& error) {
+        throw SerializationError(error.jsonPath(), error.reason());
     }
 }
 

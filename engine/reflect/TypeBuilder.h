@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/reflect/FieldAccessors.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldTypeName.h"
 #include "engine/reflect/MethodBinding.h"
 #include "engine/reflect/Range.h"
 #include "engine/reflect/Reflected.h"
@@ -100,7 +101,7 @@ public:
         static_assert(HasFieldCodec<V>, "field(): no FieldCodec for this field type");
         V T::*own = member;
         addField(std::move(fieldName), std::make_shared<detail::MemberFieldAccess<T, V>>(own),
-                 valueKindOf<V>(), valueTypeOf<V>());
+                 valueKindOf<V>(), valueTypeOf<V>(), &FieldTypeName<V>::name);
         return *this;
     }
 
@@ -114,7 +115,7 @@ public:
         addField(
             std::move(fieldName),
             std::make_shared<detail::PropertyFieldAccess<T, V, Getter, Setter>>(getter, setter),
-            valueKindOf<V>(), valueTypeOf<V>());
+            valueKindOf<V>(), valueTypeOf<V>(), &FieldTypeName<V>::name);
         return *this;
     }
 
@@ -169,6 +170,7 @@ public:
         info_.staticFields_.emplace_back(std::move(fieldName),
                                          std::make_shared<detail::StaticFieldAccess<V>>(variable),
                                          valueKindOf<V>(), valueTypeOf<V>(), true);
+        info_.staticFields_.back().typeName_ = &FieldTypeName<V>::name;
         last_ = Last::StaticField;
         return *this;
     }
@@ -306,9 +308,10 @@ private:
     }
 
     void addField(std::string fieldName, std::shared_ptr<const FieldAccess> access, ValueKind kind,
-                  TypeGetter valueType) {
+                  TypeGetter valueType, std::string (*typeName)()) {
         checkNewName(info_.fields_, fieldName);
         info_.fields_.emplace_back(std::move(fieldName), std::move(access), kind, valueType, false);
+        info_.fields_.back().typeName_ = typeName;
         last_ = Last::Field;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/reflect/TypeInfo.h"
 
 #include "engine/core/Object.h"
+#include "engine/datafile/UnknownKey.h"
 #include "engine/reflect/DeserializationContext.h"
 #include "engine/reflect/JsonIo.h"
 #include "engine/reflect/ReflectionError.h"
@@ -90,11 +91,34 @@ void TypeInfo::fieldsToJson(const void* instance, nlohmann::json& out,
 void TypeInfo::fieldsFromJson(void* instance, const nlohmann::json& in,
                               DeserializationContext& ctx) const {
     JsonIo::requireObject(in, ctx);
+    if (ctx.refusesUnknownKeys()) {
+        checkFieldKeys(in, ctx);
+    }
     for (const FieldInfo& field : fields_) {
         const auto it = in.find(field.name());
         if (it != in.end()) {
             JsonPath::Scope scope(ctx.path(), field.name());
             field.fromJson(instance, *it, ctx);
+        }
+    }
+}
+
+void TypeInfo::checkFieldKeys(const nlohmann::json& in, DeserializationContext& ctx) const {
+    for (const auto& [key, value] : in.items()) {
+        if (findField(key) == nullptr) {
+            std::vector<std::string_view> known;
+            for (const FieldInfo& field : fields_) {
+                known.push_back(field.name());
+            }
+            JsonPath::Scope scope(ctx.path(), key);
+            ctx.fail(
+                datafile::UnknownKey::reason(fmt::format("{} field", shortName()), key, known));
+        }
+    }
+    for (const FieldInfo& field : fields_) {
+        if (field.hasAttribute(FieldInfo::kRequiredAttribute) && !in.contains(field.name())) {
+            ctx.fail(fmt::format("missing \"{}\": a {} in a data file must set it", field.name(),
+                                 shortName()));
         }
     }
 }

@@ -73,8 +73,10 @@ public:
     std::span<const MethodInfo> staticMethods() const { return staticMethods_; }
     const MethodInfo* findStaticMethod(std::string_view name) const;
 
-    // Every instance field as one JSON object, and back: unknown keys are ignored, absent
-    // ones keep their values. `instance` points to this type (see cast() for objects).
+    // Every instance field as one JSON object, and back: absent keys keep their values;
+    // unknown keys are ignored unless the context refuses them (data files), which also
+    // refuses an object that leaves out a field marked FieldInfo::kRequiredAttribute.
+    // `instance` points to this type (see cast() for objects).
     void fieldsToJson(const void* instance, nlohmann::json& out, SerializationContext& ctx) const;
     void fieldsFromJson(void* instance, const nlohmann::json& in,
                         DeserializationContext& ctx) const;
@@ -115,6 +117,7 @@ private:
 
     enum class State : std::uint8_t { Unbuilt, Building, Built };
 
+    void checkFieldKeys(const nlohmann::json& in, DeserializationContext& ctx) const;
     // Completes the type once its reflect() function has run: inherits from the base.
     void finish();
     void reset();

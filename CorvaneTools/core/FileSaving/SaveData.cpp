@@ -1,12 +1,12 @@
 #include "CorvaneTools/core/FileSaving/SaveData.h"
 
 #include "CorvaneTools/core/FileSaving/AtomicFile.h"
+#include "engine/datafile/DataFileError.h"
+#include "engine/datafile/JsonFile.h"
 #include "engine/device/Application.h"
 #include "engine/log/Log.h"
 
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -39,8 +39,18 @@ bool SaveData::save() {
 }
 
 bool SaveData::load() {
+    return loadWith([this] { return readFile(); });
+}
+
+bool SaveData::loadText(std::string_view text) {
+    return loadWith([&] {
+        return apply([&] { return engine::datafile::JsonFile::parse(text, filePath().string()); });
+    });
+}
+
+bool SaveData::loadWith(const std::function<bool()>& read) {
     onBeforeLoad();
-    const bool loaded = readFile();
+    const bool loaded = read();
     if (!loaded) {
         resetData();
     }
@@ -55,23 +65,24 @@ bool SaveData::readFile() {
     if (status.type() == std::filesystem::file_type::not_found) {
         return false;
     }
-    std::string text;
-    bool readable = std::filesystem::is_regular_file(status);
-    if (readable) {
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        readable = in.is_open() && !in.bad();
-    }
-    if (!readable) {
+    if (!std::filesystem::is_regular_file(status)) {
         engine::log::Log::error("Unable to read save file {}; starting from defaults",
                                 path.string());
         return false;
     }
+    return apply([&] { return engine::datafile::JsonFile::read(path); });
+}
+
+bool SaveData::apply(const std::function<nlohmann::json()>& parse) {
     try {
-        fromJson(nlohmann::json::parse(text));
+        fromJson(parse());
+    } catch (const engine::datafile::DataFileError& e) {
+        engine::log::Log::error("Save file {} is malformed ({}); starting from defaults",
+                                filePath().string(), e.reason());
+        return false;
     } catch (const std::exception& e) {
         engine::log::Log::error("Save file {} is malformed ({}); starting from defaults",
-                                path.string(), e.what());
+                                filePath().string(), e.what());
         return false;
     }
     return true;

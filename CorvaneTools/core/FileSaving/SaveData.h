@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 namespace CorvaneTools::Core::FileSaving {
 
@@ -33,6 +35,8 @@ public:
     // previous content.
     bool save();
     bool load();
+    // load() from `text` instead of the file (same checks, hooks and reset on failure).
+    bool loadText(std::string_view text);
     void reset() { resetData(); }
 
 protected:
@@ -49,7 +53,11 @@ protected:
     virtual void onAfterLoad() {}
 
 private:
+    bool loadWith(const std::function<bool()>& read);
     bool readFile();
+    // Overwrites the stored fields from the parsed document; false (after an error line) when
+    // it can't be parsed (too large, not JSON, nested too deep) or has the wrong shape.
+    bool apply(const std::function<nlohmann::json()>& parse);
 
     std::string fileName_;
     std::string extension_;

@@ -3,6 +3,8 @@
 #include "CorvaneTools/core/DesignPatterns/Datastores/ElementSaveable.h"
 #include "CorvaneTools/core/DesignPatterns/Datastores/Store.h"
 #include "CorvaneTools/core/DesignPatterns/Datastores/StoreSaveable.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/datafile/DataFileError.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -321,6 +323,39 @@ TEST_F(DatastoreTest, NewElementsAndStoresGetRandomIdentities) {
     CoinStore& second = world().createDataAsset<CoinStore>();
     EXPECT_TRUE(isUuidV4(first.saveName)) << first.saveName;
     EXPECT_NE(first.saveName, second.saveName);
+}
+
+TEST_F(DatastoreTest, ElementsAndStoresInAssetFilesMustNameTheirIdentity) {
+    using engine::assets::AssetDatabase;
+    AssetDatabase assets(std::filesystem::temp_directory_path());
+    const struct {
+        const char* name;
+        const char* text;
+        const char* missing;
+    } cases[] = {
+        {"Coins/Gold", R"({"type": "datastore_test.Coin", "fields": {"_name": "Gold"}})", "guid"},
+        {"Coins/Silver", R"({"type": "datastore_test.Coin"})", "guid"},
+        {"Coins/Shop", R"({"type": "datastore_test.CoinStore", "fields": {"elements": []}})",
+         "saveName"},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        try {
+            assets.loadText(bad.name, AssetDatabase::kDataAssetSuffix, bad.text);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::datafile::DataFileError& error) {
+            EXPECT_NE(error.file().find(std::string(bad.name) + ".asset.json"), std::string::npos);
+            EXPECT_EQ(error.jsonPath(), "$.fields");
+            EXPECT_NE(error.reason().find("missing \"" + std::string(bad.missing) + "\""),
+                      std::string::npos)
+                << error.reason();
+        }
+    }
+    auto* gold = dynamic_cast<Coin*>(assets.loadText(
+        "Coins/Gold", AssetDatabase::kDataAssetSuffix,
+        R"({"type": "datastore_test.Coin", "fields": {"guid": "7f0c", "_name": "Gold"}})"));
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->Guid(), "7f0c");
 }
 
 TEST_F(DatastoreTest, StoredFieldsAreRegistered) {

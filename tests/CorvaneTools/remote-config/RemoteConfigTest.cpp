@@ -1,10 +1,14 @@
 #include "CorvaneTools/remote-config/RemoteConfig.h"
 
+#include "engine/log/LogCapture.h"
 #include "engine/reflect/Reflect.h"
 #include "tests/CorvaneTools/remote-config/RemoteTestHolder.h"
 
+#include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace CorvaneTools::EasyRemoteConfigs {
 namespace {
@@ -129,6 +133,34 @@ TEST_F(RemoteConfigTest, SetValueWritesWhatParsesAndKeepsTheRest) {
         EXPECT_TRUE(c.fieldIsAsExpected()) << c.field << " <- \"" << c.text << '"';
         EXPECT_EQ(config.Value(), c.text) << "the text is kept even when it does not parse";
     }
+}
+
+TEST_F(RemoteConfigTest, AValueThatDoesNotFitItsFieldIsLoggedOnce) {
+    const struct {
+        const char* field;
+        const char* text;
+        const char* type;
+    } cases[] = {
+        {"Speed", "1e999", "Float"},     {"Speed", "very fast", "Float"},
+        {"Lives", "99999999999", "Int"}, {"Lives", "5.5", "Int"},
+        {"Hard", "1", "Bool"},           {"Precise", "0.5", "Double"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RemoteTestHolder::reset();
+        RemoteConfig config = configFor(c.field);
+        engine::log::ScopedLogCapture log;
+        config.SetValue(c.text);
+        EXPECT_EQ(log.messages(engine::log::Severity::Warning),
+                  (std::vector<std::string>{fmt::format(
+                      "[EasyRemoteConfig] key -> {}: does not fit the {} field {}; it keeps its "
+                      "value",
+                      c.text, c.type, c.field)}));
+    }
+    RemoteConfig fits = configFor("Speed");
+    engine::log::ScopedLogCapture log;
+    fits.SetValue("2.5");
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST_F(RemoteConfigTest, ADebugEntryWithoutAFieldOnlyStoresTheText) {

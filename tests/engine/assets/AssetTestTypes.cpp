@@ -10,6 +10,13 @@ CLIMB_REFLECT(Spacing) {
         .field("other", &Spacing::other);
 }
 
+CLIMB_REFLECT(Identified) {
+    type.base<engine::core::DataAsset>()
+        .field("guid", &Identified::guid)
+        .attr(std::string(engine::reflect::FieldInfo::kRequiredAttribute))
+        .field("label", &Identified::label);
+}
+
 CLIMB_REFLECT(Step) {
     type.base<engine::core::Component>()
         .field("index", &Step::index)
@@ -27,7 +34,7 @@ CLIMB_REFLECT(Ladder) {
 }
 
 void registerTypes() {
-    engine::reflect::registerTypes<Spacing, Step, Ladder>();
+    engine::reflect::registerTypes<Spacing, Identified, Step, Ladder>();
 }
 
 } // namespace assettest

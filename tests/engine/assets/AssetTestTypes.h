@@ -21,6 +21,13 @@ struct Spacing : engine::core::DataAsset {
     engine::core::Ref<Spacing> other;
 };
 
+// Its identity must come from its file (a fresh one at each load would lose what is keyed by it).
+struct Identified : engine::core::DataAsset {
+    CLIMB_REFLECTED(Identified);
+    std::string guid = "fresh";
+    std::string label;
+};
+
 struct Step : engine::core::Component {
     CLIMB_REFLECTED(Step);
     int index = 0;

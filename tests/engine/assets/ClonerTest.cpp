@@ -1,8 +1,8 @@
 #include "engine/assets/Cloner.h"
 
 #include "AssetFixture.h"
-#include "engine/assets/AssetError.h"
 #include "engine/core/World.h"
+#include "engine/datafile/DataFileError.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ TEST_F(ClonerTest, DataAssetCopiesAreIndependent) {
 TEST_F(ClonerTest, ABadTemplateIsRefusedAndCanBeFixedLater) {
     write("Templates/Bad.template.json", R"({"objects": [{}, {}]})");
     EXPECT_THROW(engine::assets::AssetDatabase::current().loadTemplate("Templates/Bad"),
-                 engine::assets::AssetError);
+                 engine::datafile::DataFileError);
     write("Templates/Bad.template.json", R"({"objects": [{"name": "Fixed"}]})");
     SceneObject* fixed = engine::assets::AssetDatabase::current().loadTemplate("Templates/Bad");
     ASSERT_NE(fixed, nullptr);

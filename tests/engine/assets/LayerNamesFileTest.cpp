@@ -1,7 +1,7 @@
 #include "engine/assets/LayerNamesFile.h"
 
 #include "AssetFixture.h"
-#include "engine/assets/AssetError.h"
+#include "engine/datafile/DataFileError.h"
 #include "engine/core/LayerNames.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 namespace assettest {
 namespace {
 
-using engine::assets::AssetError;
+using engine::datafile::DataFileError;
 using engine::assets::LayerNamesFile;
 using engine::core::LayerNames;
 
@@ -56,7 +56,7 @@ TEST_F(LayerNamesFileTest, RefusesWhatIsWrongWithPathAndReason) {
         try {
             LayerNamesFile::read(root_.path() / "Layers.json");
             ADD_FAILURE() << "accepted " << c.text;
-        } catch (const AssetError& error) {
+        } catch (const DataFileError& error) {
             EXPECT_EQ(error.file(), (root_.path() / "Layers.json").string());
             EXPECT_EQ(error.jsonPath(), c.path) << c.text;
             EXPECT_NE(error.reason().find(c.reason), std::string::npos)
@@ -83,7 +83,7 @@ TEST_F(LayerNamesFileTest, ARefusedFileChangesNothing) {
     write("BuildScenes.json", R"({"scenes": ["scenes/A.scene.json"]})");
     write("Layers.json", R"({"layers": ["Default", "UI", "UI"]})");
     engine_.layerNames().setName(4, "Kept");
-    EXPECT_THROW(engine_.useAssets(root_.path()), AssetError);
+    EXPECT_THROW(engine_.useAssets(root_.path()), DataFileError);
     EXPECT_EQ(engine_.assets(), nullptr) << "no asset database was installed";
     EXPECT_EQ(LayerNames::nameToLayer("Kept"), 4);
 }

@@ -143,7 +143,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"LayerOutOfRange", R"({"objects": [{"children": [{"layer": 40}]}]})",
                 "$.objects[0].children[0].layer", "0 to 31"},
         BadFile{"BadPosition", R"({"objects": [{"position": [1, 2]}]})", "$.objects[0].position",
-                "three numbers"}),
+                "three numbers"},
+        BadFile{
+            "MisspeltField",
+            R"({"objects": [{"components": [{"type": "assettest.Step", "fields": {"indx": 2}}]}]})",
+            "$.objects[0].components[0].fields.indx",
+            "unknown Step field \"indx\"; did you mean index?"},
+        BadFile{"MisspeltObjectKey", R"({"objects": [{"name": "a", "children": [{"nmae": "b"}]}]})",
+                "$.objects[0].children[0].nmae", "did you mean name?"},
+        BadFile{"MisspeltComponentKey",
+                R"({"objects": [{"components": [{"type": "assettest.Step", "feilds": {}}]}]})",
+                "$.objects[0].components[0].feilds", "did you mean fields?"},
+        BadFile{"MisspeltTopLevelKey", R"({"objects": [], "objets": []})", "$.objets",
+                "did you mean objects?"},
+        BadFile{
+            "ReferenceWithAStrayKey",
+            R"({"objects": [{"id": "a", "components": [{"type": "assettest.Step", "fields": {"next": {"ref": "a", "asset": "b"}}}]}]})",
+            "$.objects[0].components[0].fields.next", "expected a reference"},
+        BadFile{"NumberBeyondADouble", R"({"objects": [{"position": [1e999, 0, 0]}]})", "$",
+                "number overflow parsing '1e999'"},
+        BadFile{"PositionBeyondAFloat", R"({"objects": [{"position": [0, 1e300, 0]}]})",
+                "$.objects[0].position[1]", "out of range for float"},
+        BadFile{"LayerBeyondAnInt", R"({"objects": [{"layer": 4294967299}]})", "$.objects[0].layer",
+                "layers go from 0 to 31, got 4294967299"},
+        BadFile{"NestedTooDeep",
+                [] {
+                    static std::string text = [] {
+                        std::string nested = R"({"objects": [)";
+                        for (int i = 0; i < 30000; ++i) {
+                            nested += R"({"children": [)";
+                        }
+                        return nested;
+                    }();
+                    return text.c_str();
+                }(),
+                "$", "deeper than 128 levels"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/datafile/DataFileError.h"
 #include "engine/input/InputState.h"
-#include "engine/input/ScriptedInputError.h"
 #include "engine/input/SimulatedInput.h"
 #include "tests/support/TempDir.h"
 
@@ -11,10 +11,10 @@
 
 namespace {
 
+using engine::datafile::DataFileError;
 using engine::input::InputState;
 using engine::input::Key;
 using engine::input::ScriptedInput;
-using engine::input::ScriptedInputError;
 using engine::input::SimulatedInput;
 using engine::input::TouchPhase;
 using engine::math::Vector2;
@@ -150,6 +150,27 @@ TEST_F(ScriptedInputTest, RefusesMalformedScriptsSayingWhereAndWhy) {
         {"misspelt field",
          R"({"events": [{"frame": 1, "type": "cancel", "finger": 0, "fingr": 1}]})",
          "$.events[0].fingr", "unknown field"},
+        {"misspelt field, the nearest named",
+         R"({"events": [{"frame": 1, "type": "press", "finger": 0, "x": 1, "y": 1, "frmae": 2}]})",
+         "$.events[0].frmae", "did you mean frame?"},
+        {"misspelt top-level key", R"({"event": []})", "$.event", "did you mean events?"},
+        {"nested value quoted briefly",
+         R"({"events": [{"frame": 1, "type": "text", "text": [[[[1]]]]}]})", "$.events[0].text",
+         "expected a string, got an array"},
+        {"deeply nested value",
+         [] {
+             static const std::string text =
+                 R"({"events": [{"frame": 1, "type": "text", "text": )" + std::string(30000, '[') +
+                 std::string(30000, ']') + "}]}";
+             return text.c_str();
+         }(),
+         "$", "deeper than 128 levels"},
+        {"number beyond a double",
+         R"({"events": [{"frame": 1, "type": "mouseMove", "x": 1e999, "y": 2}]})", "$",
+         "number overflow"},
+        {"position beyond a float",
+         R"({"events": [{"frame": 1, "type": "mouseMove", "x": 1, "y": -1e300}]})", "$.events[0].y",
+         "out of range for a float"},
         {"release before press",
          R"({"events": [{"frame": 1, "type": "press", "finger": 0, "x": 1, "y": 1},
                         {"frame": 2, "type": "release", "finger": 0},
@@ -166,7 +187,7 @@ TEST_F(ScriptedInputTest, RefusesMalformedScriptsSayingWhereAndWhy) {
         try {
             script.loadFile(file);
             ADD_FAILURE() << "loaded";
-        } catch (const ScriptedInputError& error) {
+        } catch (const DataFileError& error) {
             EXPECT_EQ(error.file(), file.string());
             EXPECT_EQ(error.jsonPath(), tc.path);
             EXPECT_NE(error.reason().find(tc.reason), std::string::npos) << error.reason();
@@ -182,7 +203,7 @@ TEST_F(ScriptedInputTest, AFailedLoadKeepsThePreviousScript) {
     EXPECT_THROW(script.loadText(R"({"events": [{"frame": 1, "type": "key", "key": "B",
                                                  "down": true}, {"frame": 2}]})",
                                  "b"),
-                 ScriptedInputError);
+                 DataFileError);
     ASSERT_EQ(script.events().size(), 1u);
     EXPECT_EQ(script.events()[0].key, Key::A);
 }
@@ -192,7 +213,7 @@ TEST_F(ScriptedInputTest, MissingFileIsRefused) {
     try {
         script.loadFile(file);
         ADD_FAILURE() << "loaded";
-    } catch (const ScriptedInputError& error) {
+    } catch (const DataFileError& error) {
         EXPECT_EQ(error.file(), file.string());
         EXPECT_NE(error.reason().find("cannot open"), std::string::npos);
     }

@@ -352,6 +352,35 @@ TEST_F(Json, ErrorsNameTheJsonPath) {
     }
 }
 
+TEST_F(Json, DataFilesRefuseKeysNothingReadsNamingTheNearest) {
+    const ErrorCase cases[] = {
+        {R"({"sped": 2})", "$.sped: unknown AllTypes field \"sped\"; did you mean speed?"},
+        {R"({"section": {"name": "a", "frist": {}}})",
+         "$.section.frist: unknown Section field \"frist\"; did you mean first?"},
+        {R"({"steps": [{}, {"hieght": 2}]})",
+         "$.steps[1].hieght: unknown Step field \"hieght\"; did you mean height?"},
+        {R"({"position": {"x": 1, "zz": 2}})",
+         "$.position.zz: unknown component \"zz\"; did you mean z?"},
+        {R"({"curve": {"keys": [], "key": []}})",
+         "$.curve.key: unknown curve key \"key\"; did you mean keys?"},
+        {R"({"curve": [{"time": 0, "value": 1, "intangent": 0}]})",
+         "$.curve[0].intangent: unknown component \"intangent\"; did you mean inTangent?"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        DeserializationContext strict;
+        strict.setRefusesUnknownKeys(true);
+        try {
+            overwriteFromJson(fresh(), json::parse(c.input), strict);
+            ADD_FAILURE() << "no error";
+        } catch (const SerializationError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        // Code that overwrites from partial JSON still skips what it does not know.
+        EXPECT_NO_THROW(overwriteFromJson(fresh(), json::parse(c.input)));
+    }
+}
+
 TEST_F(Json, FailedListReadLeavesTheListAlone) {
     try {
         overwriteFromJson(*full, json::parse(R"({"steps": [{"height": 5}, {"danger": "no"}]})"));

@@ -1,6 +1,6 @@
 // Scene and template files that build user interfaces: "rectTransform" gives an object a
 // RectTransform and sets its rectangle.
-#include "engine/assets/AssetError.h"
+#include "engine/datafile/DataFileError.h"
 #include "engine/assets/AssetFixture.h"
 #include "engine/assets/Cloner.h"
 #include "engine/core/SceneManager.h"

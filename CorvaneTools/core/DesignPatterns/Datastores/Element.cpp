@@ -6,8 +6,11 @@
 namespace CorvaneTools::Core::DesignPatterns::Datastores {
 
 CLIMB_REFLECT(Element) {
+    // The identity keys the element's saved state: an asset file without it would get a
+    // fresh one at every load, and its state would never be restored.
     type.base<engine::core::DataAsset>()
         .field("guid", &Element::guid)
+        .attr(std::string(engine::reflect::FieldInfo::kRequiredAttribute))
         .field("_name", &Element::_name);
 }
 

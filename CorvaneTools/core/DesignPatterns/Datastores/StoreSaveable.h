@@ -25,7 +25,11 @@ class StoreSaveable : public Store<T> {
 
 public:
     static void reflect(engine::reflect::TypeBuilder<StoreSaveable>& type) {
-        type.template base<Store<T>>().field("saveName", &StoreSaveable::saveName);
+        // A file that left the name out would get a fresh one at every load and never find
+        // its save file again.
+        type.template base<Store<T>>()
+            .field("saveName", &StoreSaveable::saveName)
+            .attr(std::string(engine::reflect::FieldInfo::kRequiredAttribute));
     }
 
     // 1. Fresh save data under saveName, loaded from its file (reset when there is none or it
