@@ -6,7 +6,6 @@
 #include "engine/EngineTypes.h"
 #include "engine/assets/Cloner.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StartupHooks.h"
@@ -16,6 +15,7 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "facades/AdsAnalyticsStartup.h"
 #include "facades/Advertisement.h"
@@ -148,7 +148,7 @@ void AppBootstrap::useAnalyticsKeys() {
     }
 }
 
-std::optional<std::string> AppBootstrap::startEngine(engine::core::Engine& engine) {
+std::optional<std::string> AppBootstrap::startEngine(engine::runtime::Engine& engine) {
     try {
         engine.useAssets(options_.assetsDir);
         if (!options_.inputScript.empty()) {
@@ -173,7 +173,7 @@ std::optional<std::string> AppBootstrap::startEngine(engine::core::Engine& engin
     return scene;
 }
 
-int AppBootstrap::playScene(engine::core::Engine& engine, const std::string& scene,
+int AppBootstrap::playScene(engine::runtime::Engine& engine, const std::string& scene,
                             const std::function<void()>& afterFrame) {
     auto load = engine.world().scenes().loadSceneAsync(scene);
     int exitCode = 0;

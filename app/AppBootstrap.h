@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace engine::core {
+namespace engine::runtime {
 class Engine;
 }
 namespace engine::prefs {
@@ -20,7 +20,7 @@ class PreferenceStore;
 //
 //   AppBootstrap bootstrap(options);
 //   if (!bootstrap.prepare()) return 2;      // before the engine exists
-//   engine::core::Engine engine(...);
+//   engine::runtime::Engine engine(...);
 //   auto scene = bootstrap.startEngine(engine); // engine running, no scene loaded yet
 //   if (!scene) return 2;
 //   int exitCode = bootstrap.playScene(engine, *scene, drawFrame);
@@ -51,10 +51,10 @@ public:
     static void registerTypes();
     // The scene to play, or none (the reason logged) when the assets, the input script or the
     // build's scene list can't be used.
-    std::optional<std::string> startEngine(engine::core::Engine& engine);
+    std::optional<std::string> startEngine(engine::runtime::Engine& engine);
     // Loads `scene` and runs frames (calling `afterFrame` after each) until the game quits or
     // the --frames count is reached; 1 when the scene fails to load, else 0.
-    int playScene(engine::core::Engine& engine, const std::string& scene,
+    int playScene(engine::runtime::Engine& engine, const std::string& scene,
                   const std::function<void()>& afterFrame = {});
     // Tells the game it is quitting; call it while the engine still runs, after the last frame.
     void stopEngine();

@@ -2,10 +2,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFileLoader.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <exception>
@@ -41,7 +41,7 @@ void buildAndDiscard(AssetDatabase& assets, const std::string& relative) {
 
 } // namespace
 
-int DataCheck::run(engine::core::Engine& engine, const std::filesystem::path& assetsDir) {
+int DataCheck::run(engine::runtime::Engine& engine, const std::filesystem::path& assetsDir) {
     int checked = 0;
     int refused = 0;
     const auto check = [&](const std::string& what, const std::function<void()>& load) {

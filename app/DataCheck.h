@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace engine::core {
+namespace engine::runtime {
 class Engine;
 }
 
@@ -13,5 +13,5 @@ class Engine;
 // loads, 2 otherwise.
 class DataCheck {
 public:
-    static int run(engine::core::Engine& engine, const std::filesystem::path& assetsDir);
+    static int run(engine::runtime::Engine& engine, const std::filesystem::path& assetsDir);
 };

@@ -1,8 +1,8 @@
 #include "HeadlessRunner.h"
 
 #include "AppBootstrap.h"
-#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 
 int HeadlessRunner::run() {
@@ -17,7 +17,8 @@ int HeadlessRunner::run() {
 
     int exitCode = 0;
     {
-        engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(options_.step));
+        engine::runtime::Engine engine(
+            std::make_unique<engine::time::FixedStepClock>(options_.step));
         std::optional<std::string> scene = bootstrap.startEngine(engine);
         if (!scene) {
             return 2;

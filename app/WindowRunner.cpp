@@ -6,11 +6,11 @@
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlInputSource.h"
 #include "engine/backend/sdl/SdlWindow.h"
-#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 #include "engine/ui/FontMetrics.h"
 
@@ -67,7 +67,7 @@ int WindowRunner::run() {
         } else {
             clock = std::make_unique<engine::time::RealClock>();
         }
-        engine::core::Engine engine(std::move(clock));
+        engine::runtime::Engine engine(std::move(clock));
         engine.input().setMouseDrivesTouch(true);
         sdl::SdlInputSource input;
         input.connect(&engine.input());

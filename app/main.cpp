@@ -5,9 +5,9 @@
 #include "QueueExport.h"
 #include "RunOptions.h"
 #include "WindowRunner.h"
-#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/TypeListing.h"
+#include "engine/runtime/Engine.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
@@ -20,7 +20,7 @@ namespace {
 int listRegisteredTypes() {
     AppBootstrap::registerTypes();
     // Defaults come from fresh instances, which may look for the running engine.
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine::reflect::TypeListing::write(std::cout);
     return 0;
 }
@@ -33,7 +33,7 @@ int checkDataFiles(const RunOptions& options) {
     }
     int exitCode = 0;
     {
-        engine::core::Engine engine;
+        engine::runtime::Engine engine;
         exitCode = DataCheck::run(engine, options.assetsDir);
     }
     bootstrap.finish();

@@ -1,6 +1,6 @@
 // Costs of the reflection paths the loader, console and event bindings use.
-#include "engine/core/ObjectTable.h"
-#include "engine/core/Ref.h"
+#include "engine/object/ObjectTable.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflect.h"
 
@@ -57,14 +57,14 @@ struct StepData {
     math::Vector3 offset;
 };
 
-struct Rung : core::Object {
+struct Rung : object::Object {
     CLIMB_REFLECTED(Rung) { type.name("Bench.Rung").method("Hold", &Rung::hold, {"power"}); }
     void hold(float power) { held += power; }
     float held = 0;
 };
 
 // A component of typical size: a dozen fields of mixed kinds.
-struct LadderLike : core::Object {
+struct LadderLike : object::Object {
     CLIMB_REFLECTED(LadderLike) {
         type.name("Bench.LadderLike")
             .field("visibleSteps", &LadderLike::visibleSteps)
@@ -93,7 +93,7 @@ struct LadderLike : core::Object {
     math::Quaternion rotation;
     math::Color tint{1, 1, 1, 1};
     Kind kind = Kind::Bonus;
-    core::Ref<Rung> rung;
+    object::Ref<Rung> rung;
     std::vector<StepData> steps{4};
     EditorEvent<float> onPlaced;
 };
@@ -106,7 +106,7 @@ void reportAllocations(benchmark::State& state, long before) {
 struct Fixture {
     Fixture() {
         registerTypes<LadderLike, Rung>();
-        core::ObjectTable::setCurrent(&table);
+        object::ObjectTable::setCurrent(&table);
         ladder = table.adopt(std::make_unique<LadderLike>());
         rung = table.adopt(std::make_unique<Rung>());
         ladder->rung = rung;
@@ -115,7 +115,7 @@ struct Fixture {
         ladder->onPlaced.addListener([this](float v) { sink += v; });
         fields = toJson(*ladder);
     }
-    core::ObjectTable table;
+    object::ObjectTable table;
     LadderLike* ladder;
     Rung* rung;
     nlohmann::json fields;

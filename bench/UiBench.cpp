@@ -1,7 +1,7 @@
 // Cost of the UI's per-frame work: the layout pass, building the draw list, hit testing, and
 // laying out a changed text.
-#include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -49,11 +49,11 @@ public:
     }
     ~UiScene() { engine::device::Screen::reset(); }
 
-    engine::core::Engine& engine() { return engine_; }
+    engine::runtime::Engine& engine() { return engine_; }
     engine::ui::Text& lastLabel() { return *label_; }
 
 private:
-    engine::core::Engine engine_;
+    engine::runtime::Engine engine_;
     engine::ui::Text* label_ = nullptr;
 };
 

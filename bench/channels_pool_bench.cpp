@@ -6,11 +6,11 @@
 #include "_Game/Scripts/Events/FloatEventSO.h"
 #include "_Game/Scripts/GameTypes.h"
 #include "bench/support/AllocationReport.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/runtime/Engine.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -39,11 +39,11 @@ public:
     CLIMB_REFLECTED(Spark) { type.base<engine::core::Component>(); }
 };
 
-std::unique_ptr<engine::core::Engine> makeEngine() {
+std::unique_ptr<engine::runtime::Engine> makeEngine() {
     registerGameTypes();
     CorvaneTools::registerToolkitTypes();
     engine::reflect::registerTypes<Climber, Spark>();
-    auto engine = std::make_unique<engine::core::Engine>(
+    auto engine = std::make_unique<engine::runtime::Engine>(
         std::make_unique<engine::time::FixedStepClock>(1.0 / 60.0));
     engine->world().scenes().createScene("Bench");
     return engine;

@@ -2,9 +2,9 @@
 // canvas with a fading panel): what a bot or test run pays per frame with nothing drawing.
 #include "demo/DemoComponents.h"
 #include "engine/EngineTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,7 @@ void BM_HeadlessPresentationDemoFrame(benchmark::State& state) {
     demo::registerDemoTypes();
     engine::device::Screen::setSize(720, 1280);
     // The headless runner's fixed step: a physics step every frame.
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(1.0 / 60.0));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(1.0 / 60.0));
     engine.useAssets(CLIMB_SOURCE_DIR "/assets");
     auto load = engine.world().scenes().loadSceneAsync("PresentationDemo");
     // Past the loading and the first bodies' fall.

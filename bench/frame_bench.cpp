@@ -1,6 +1,6 @@
 // Whole-frame cost of the engine's frame loop with many components.
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@ protected:
 };
 
 void BM_FrameOf1000Components(benchmark::State& state) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Bench");
     const int objects = static_cast<int>(state.range(0));
     for (int i = 0; i < objects; ++i) {

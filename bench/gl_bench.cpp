@@ -7,7 +7,6 @@
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Screen.h"
@@ -19,6 +18,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
@@ -36,11 +36,11 @@
 namespace {
 
 namespace sdl = engine::backend::sdl;
-using engine::core::Ref;
 using engine::core::SceneObject;
 using engine::math::Color;
 using engine::math::Matrix4x4;
 using engine::math::Vector3;
+using engine::object::Ref;
 using namespace engine::render;
 
 constexpr int kWidth = 720;
@@ -51,7 +51,7 @@ constexpr int kBoxes = 500;
 struct Stage {
     std::unique_ptr<sdl::SdlWindow> window;
     std::unique_ptr<sdl::FontLibrary> fonts;
-    std::unique_ptr<engine::core::Engine> engine;
+    std::unique_ptr<engine::runtime::Engine> engine;
     std::unique_ptr<sdl::GlRenderer> renderer;
     std::vector<Matrix4x4> boxMatrices;
     std::vector<Color> boxColors;
@@ -74,7 +74,7 @@ struct Stage {
         fonts = std::make_unique<sdl::FontLibrary>(assets);
         engine::ui::FontMetrics::install(fonts.get());
         engine::device::Screen::setSize(kWidth, kHeight);
-        engine = std::make_unique<engine::core::Engine>();
+        engine = std::make_unique<engine::runtime::Engine>();
         engine->world().scenes().createScene("Bench");
         buildWorld();
         buildUi();

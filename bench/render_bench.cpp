@@ -1,6 +1,5 @@
 // Costs of the render model's per-frame work: collecting a scene for a camera, simulating
 // particles, baking a blend-shaped mesh.
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -12,18 +11,19 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/runtime/Engine.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace engine::render;
-using engine::core::Ref;
 using engine::core::SceneObject;
 using engine::math::Color;
+using engine::object::Ref;
 
 void BM_CollectScene(benchmark::State& state) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Bench");
     auto& world = engine.world();
     SceneObject& cameraObject = SceneObject::create("Camera");
@@ -51,7 +51,7 @@ void BM_CollectScene(benchmark::State& state) {
 BENCHMARK(BM_CollectScene)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SimulateParticles(benchmark::State& state) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Bench");
     auto& system = SceneObject::create("Sparks").addComponent<ParticleSystem>();
     const int count = static_cast<int>(state.range(0));
@@ -67,7 +67,7 @@ void BM_SimulateParticles(benchmark::State& state) {
 BENCHMARK(BM_SimulateParticles)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_BakeLadderStep(benchmark::State& state) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Bench");
     auto& step =
         SceneObject::create("Step").addComponent<SkinnedMeshRenderer>(&MeshFactory::ladderStep());

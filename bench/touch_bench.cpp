@@ -6,9 +6,9 @@
 #include "CorvaneTools/input/TouchManager.h"
 #include "CorvaneTools/input/TouchManagerSettings.h"
 #include "bench/support/AllocationReport.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/EventSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -34,12 +34,12 @@ struct Subscribers {
 // An engine with an event system (answering "over the UI") and an active touch input handler
 // whose manager has three held-frame subscribers; finger 0 is down.
 struct Rig {
-    std::unique_ptr<engine::core::Engine> engine;
+    std::unique_ptr<engine::runtime::Engine> engine;
     Subscribers subscribers;
 
     Rig() {
         CorvaneTools::registerToolkitTypes();
-        engine = std::make_unique<engine::core::Engine>(
+        engine = std::make_unique<engine::runtime::Engine>(
             std::make_unique<engine::time::FixedStepClock>(1.0 / 60.0));
         auto& world = engine->world();
         world.scenes().createScene("Bench");

@@ -322,7 +322,7 @@ void Advertisement::UpdateAutoAds() {
     if (gameClock() > autoAdsLastInteraction + static_cast<float>(autoAdsEvery) &&
         lastAdsAt + showAdsEvery < AdsTime()) {
         autoAdsDisplayed = true;
-        engine::core::Ref<Advertisement> self(*this);
+        engine::object::Ref<Advertisement> self(*this);
         ShowInterstitial(true, autoAdsPlacement, [self] {
             if (Advertisement* live = self.get()) {
                 live->autoAdsDisplayed = false;
@@ -352,7 +352,7 @@ void Advertisement::ShowInterstitial(bool _force, const std::string& _placement,
     }
     auto request = std::make_shared<InterstitialRequest>();
     request->continuation.callback = std::move(_callback);
-    engine::core::Ref<Advertisement> self(*this);
+    engine::object::Ref<Advertisement> self(*this);
     manager->ShowInterstitial([self, request, _placement](bool) {
         if (request->requesting) {
             request->refused = true;
@@ -426,7 +426,7 @@ void Advertisement::ShowRewardedVideo(const std::string& _placement, RewardCallb
     }
     auto pending =
         std::make_shared<Pending<RewardCallback>>(Pending<RewardCallback>{std::move(_callback)});
-    engine::core::Ref<Advertisement> self(*this);
+    engine::object::Ref<Advertisement> self(*this);
     manager->ShowRewardedVideo([self, pending, _placement](bool rewarded) {
         Advertisement* live = self.get();
         if (live == nullptr) {

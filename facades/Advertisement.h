@@ -2,8 +2,8 @@
 
 #include "CorvaneTools/core/DesignPatterns/Singleton.h"
 #include "CorvaneTools/core/MulticastDelegate.h"
-#include "engine/core/Ref.h"
 #include "engine/device/CallbackList.h"
+#include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 
 #include <cstdint>
@@ -68,7 +68,7 @@ public:
     bool isRewardedVideoAvailable = false;
     bool bIsRewardedVideoAvailable = false;
     std::int64_t lastAdsAt = 0;
-    engine::core::Ref<LoadingAdsBackground> loadingAdsBackground;
+    engine::object::Ref<LoadingAdsBackground> loadingAdsBackground;
     bool autoAds = false;
     float autoAdsLastInteraction = 0;
     bool autoAdsDisplayed = false;

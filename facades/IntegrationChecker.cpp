@@ -13,7 +13,7 @@ CLIMB_REFLECT(IntegrationChecker) {
         "checkerPanel", &IntegrationChecker::checkerPanel);
 }
 
-engine::core::Ref<IntegrationChecker> IntegrationChecker::CreateFromTemplate() {
+engine::object::Ref<IntegrationChecker> IntegrationChecker::CreateFromTemplate() {
     auto* original = engine::assets::Resources::load<engine::core::SceneObject>(kTemplateName);
     if (original == nullptr) {
         engine::log::Log::error("Unable to load the integration checker template");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvaneTools/core/DesignPatterns/Singleton.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "facades/IntegrationCheckers/Panel.h"
 
 namespace CorvaneTools::PomelManager {
@@ -16,9 +16,9 @@ public:
     static constexpr const char* kTemplateName = "IntegrationChecker";
 
     // A live copy of the packaged template (none, with an error logged, when it is missing).
-    static engine::core::Ref<IntegrationChecker> CreateFromTemplate();
+    static engine::object::Ref<IntegrationChecker> CreateFromTemplate();
 
-    engine::core::Ref<IntegrationCheckers::Panel> checkerPanel;
+    engine::object::Ref<IntegrationCheckers::Panel> checkerPanel;
 
 protected:
     bool receivesFrameSteps() const override { return false; }

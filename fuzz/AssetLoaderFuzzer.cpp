@@ -6,11 +6,11 @@
 #include "_Game/Scripts/GameTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/datafile/DataFileError.h"
 #include "engine/log/LogCapture.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 #include "publisher-kit/PublisherKitTypes.h"
 #include "services/ServiceTypes.h"
@@ -33,8 +33,8 @@ constexpr std::string_view kName = "FuzzInput";
 
 struct Harness {
     Harness()
-        : folder("climb-fuzz-assets"),
-          engine(*new engine::core::Engine(std::make_unique<engine::time::FixedStepClock>(0.1))) {
+        : folder("climb-fuzz-assets"), engine(*new engine::runtime::Engine(
+                                           std::make_unique<engine::time::FixedStepClock>(0.1))) {
         engine::registerEngineTypes();
         services::registerServiceTypes();
         CorvaneTools::registerToolkitTypes();
@@ -55,7 +55,7 @@ struct Harness {
     FuzzFolder folder;
     // Never destroyed: its teardown unsubscribes from device services that are statics
     // themselves, gone by the time this harness would go at exit.
-    engine::core::Engine& engine;
+    engine::runtime::Engine& engine;
 };
 
 // Only DataFileError may come out of a refused file.

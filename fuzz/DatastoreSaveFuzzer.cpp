@@ -6,13 +6,13 @@
 #include "CorvaneTools/core/DesignPatterns/Datastores/StoreSaveable.h"
 #include "FuzzFolder.h"
 #include "engine/EngineTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
 #include "engine/log/LogCapture.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 
 #include <cstddef>
@@ -98,7 +98,8 @@ constexpr const char* kSaveName = "fuzz";
 struct Harness {
     Harness()
         : folder("climb-fuzz-datastore"),
-          engine(*new engine::core::Engine(std::make_unique<engine::time::FixedStepClock>(0.1))) {
+          engine(
+              *new engine::runtime::Engine(std::make_unique<engine::time::FixedStepClock>(0.1))) {
         engine::registerEngineTypes();
         CorvaneTools::registerToolkitTypes();
         engine::reflect::registerTypes<fuzz_datastore::ProgressSave, Progress, ProgressStore>();
@@ -108,7 +109,7 @@ struct Harness {
     FuzzFolder folder;
     // Never destroyed: its teardown unsubscribes from device services that are statics
     // themselves, gone by the time this harness would go at exit.
-    engine::core::Engine& engine;
+    engine::runtime::Engine& engine;
 };
 
 // Two elements (guids "a" and "b", as in the seeds) in a store that loads the save file,

@@ -12,9 +12,9 @@
 
 namespace CorvaneTools::TouchInput {
 
-using engine::core::Ref;
 using engine::core::SceneObject;
 using engine::core::World;
+using engine::object::Ref;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CorvaneTools/input/BaseTouchInput.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/routine/Routine.h"
 
@@ -19,11 +19,11 @@ public:
     CLIMB_REFLECTED(InputExample);
 
     // A panel with four text labels as its first four children.
-    engine::core::Ref<engine::core::SceneObject> inputPanel_template;
+    engine::object::Ref<engine::core::SceneObject> inputPanel_template;
     // Parent of the panels.
-    engine::core::Ref<engine::core::Transform> container;
+    engine::object::Ref<engine::core::Transform> container;
     // Marker shown for 0.1 s at each tap.
-    engine::core::Ref<engine::core::SceneObject> tapdislay;
+    engine::object::Ref<engine::core::SceneObject> tapdislay;
 
     void OnDown(FingerTouch& finger) override;
     void OnHeld(FingerTouch& finger) override;
@@ -36,10 +36,10 @@ public:
 
 private:
     static void FillPanel(engine::core::SceneObject& panel, const FingerTouch& finger);
-    engine::routine::Routine destroyAfter(engine::core::Ref<engine::core::SceneObject> object,
+    engine::routine::Routine destroyAfter(engine::object::Ref<engine::core::SceneObject> object,
                                           float seconds);
 
-    std::map<int, engine::core::Ref<engine::core::SceneObject>> panels_;
+    std::map<int, engine::object::Ref<engine::core::SceneObject>> panels_;
 };
 
 } // namespace CorvaneTools::TouchInput

@@ -3,7 +3,7 @@
 #include "CorvaneTools/input/TouchManager.h"
 #include "CorvaneTools/input/TouchManagerSettings.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
@@ -27,7 +27,7 @@ public:
     static constexpr int kExecutionOrder = -1500;
 
     // The live handler.
-    static inline engine::core::Ref<TouchInputHandler> INSTANCE;
+    static inline engine::object::Ref<TouchInputHandler> INSTANCE;
     // Whether SetCursorMode() changes the cursor lock at all.
     static inline bool USE_CURSOR_MODE = false;
 
@@ -55,7 +55,7 @@ public:
     // With USE_CURSOR_MODE: NAV3D locks the cursor, MENU frees it.
     static void SetCursorMode(CursorMode mode);
 
-    engine::core::Ref<TouchManagerSettings> Settings;
+    engine::object::Ref<TouchManagerSettings> Settings;
     // Input is active from creation.
     bool autoEnabledOnStart = true;
 

@@ -63,7 +63,7 @@ void runOnce(Core::MulticastDelegate<Arg&>& list, Arg& argument) {
 
 } // namespace
 
-TouchManager::TouchManager(engine::core::Ref<TouchManagerSettings> managerSettings)
+TouchManager::TouchManager(engine::object::Ref<TouchManagerSettings> managerSettings)
     : settings(managerSettings) {
     const TouchManagerSettings* s = settings.get();
     SetRectZone(s != nullptr ? s->touchRectArea : Rect{0.0f, 0.0f, 1.0f, 1.0f});

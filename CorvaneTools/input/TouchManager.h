@@ -5,10 +5,10 @@
 #include "CorvaneTools/input/FingerTouch.h"
 #include "CorvaneTools/input/SwipeInfo.h"
 #include "CorvaneTools/input/TouchManagerSettings.h"
-#include "engine/core/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 
 #include <vector>
@@ -38,7 +38,7 @@ public:
 
     // Keeps the settings (shared with the handler), converts the touch zone to pixels and makes
     // MaxSimultaneousTouch finger slots.
-    explicit TouchManager(engine::core::Ref<TouchManagerSettings> settings);
+    explicit TouchManager(engine::object::Ref<TouchManagerSettings> settings);
     TouchManager(const TouchManager&) = delete;
     TouchManager& operator=(const TouchManager&) = delete;
 
@@ -89,7 +89,7 @@ public:
     Core::MulticastDelegate<float> OnPinchHeld;
     Core::MulticastDelegate<float> OnTurnHeld;
 
-    engine::core::Ref<TouchManagerSettings> settings;
+    engine::object::Ref<TouchManagerSettings> settings;
     // Armed at each press; cleared once the press has raised its OnMove.
     bool oneMoveTypePerTouch = false;
     // Last processed position per finger id.

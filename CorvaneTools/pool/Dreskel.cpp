@@ -11,10 +11,10 @@
 
 namespace CorvaneTools::Dreskel {
 
-using engine::core::Ref;
 using engine::core::SceneObject;
 using engine::core::Transform;
 using engine::core::World;
+using engine::object::Ref;
 
 CLIMB_REFLECT(Dreskel) {
     type.name("CorvaneTools.Dreskel.Dreskel").base<engine::core::Component>();
@@ -124,7 +124,7 @@ void Dreskel::Destroy(engine::core::Component& component) {
 }
 
 void Dreskel::Destroy(SceneObject& object) {
-    const engine::core::ObjectId id = object.id();
+    const engine::object::ObjectId id = object.id();
     for (auto& [key, used] : inUse) {
         const auto found =
             std::find_if(used.begin(), used.end(),

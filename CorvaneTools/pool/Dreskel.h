@@ -2,12 +2,12 @@
 
 #include "CorvaneTools/pool/InstanceQueue.h"
 #include "engine/core/Component.h"
-#include "engine/core/ObjectId.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/ObjectId.h"
+#include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 
 #include <concepts>
@@ -25,18 +25,18 @@ class Dreskel : public engine::core::Component {
 public:
     CLIMB_REFLECTED(Dreskel);
 
-    using TemplateKey = engine::core::ObjectId;
+    using TemplateKey = engine::object::ObjectId;
 
     // Template -> inactive instances ready for reuse, oldest first.
     static inline std::unordered_map<TemplateKey, InstanceQueue> pools;
     // Template -> instances currently handed out.
     static inline std::unordered_map<TemplateKey,
-                                     std::vector<engine::core::Ref<engine::core::SceneObject>>>
+                                     std::vector<engine::object::Ref<engine::core::SceneObject>>>
         inUse;
     // Template -> transform of its container.
-    static inline std::unordered_map<TemplateKey, engine::core::Ref<engine::core::Transform>>
+    static inline std::unordered_map<TemplateKey, engine::object::Ref<engine::core::Transform>>
         poolsParent;
-    static inline engine::core::Ref<Dreskel> instance;
+    static inline engine::object::Ref<Dreskel> instance;
 
     // The pool component: the first active one of the loaded scenes, or a new "Dreskel
     // (Singleton)" object; kept across scene loads.
@@ -104,7 +104,7 @@ private:
                         const engine::math::Vector3& position,
                         const engine::math::Quaternion& rotation, engine::core::Transform* parent);
     static engine::routine::Routine
-    GiveBackAfter(engine::core::Ref<engine::core::SceneObject> object, float t);
+    GiveBackAfter(engine::object::Ref<engine::core::SceneObject> object, float t);
     static void ForgetPools();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/object/Ref.h"
 
 #include <cstddef>
 #include <vector>
@@ -12,7 +12,7 @@ namespace CorvaneTools::Dreskel {
 // grown to the pool's size, queueing and dequeueing allocate nothing.
 class InstanceQueue {
 public:
-    using Item = engine::core::Ref<engine::core::SceneObject>;
+    using Item = engine::object::Ref<engine::core::SceneObject>;
 
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }

@@ -138,7 +138,7 @@ void EasyRemoteConfig::subscribeToBackend() {
     if (backendSubscription_ != 0) {
         return; // one subscription per holder, however often Initialize() runs
     }
-    const engine::core::Ref<EasyRemoteConfig> self(this);
+    const engine::object::Ref<EasyRemoteConfig> self(this);
     backendSubscription_ = AnalyticsService::onRemoteConfigsUpdated([self] {
         if (self) {
             self->OnRemoteConfigsUpdatedEvent();

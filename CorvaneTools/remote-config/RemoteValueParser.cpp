@@ -1,6 +1,6 @@
 #include "CorvaneTools/remote-config/RemoteValueParser.h"
 
-#include "engine/core/TextCompare.h"
+#include "engine/object/TextCompare.h"
 
 #include <cctype>
 #include <charconv>
@@ -11,8 +11,8 @@ namespace CorvaneTools::EasyRemoteConfigs {
 
 namespace {
 
-using engine::core::equalsIgnoreCase;
-using engine::core::trimSpaces;
+using engine::object::equalsIgnoreCase;
+using engine::object::trimSpaces;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

@@ -103,9 +103,10 @@ void AdsDemo::showInterstitial(bool force, const std::string& where) {
     if (!advertisement) {
         return;
     }
-    advertisement->ShowInterstitial(force, where, [self = engine::core::Ref<AdsDemo>(this), where] {
-        report(self, fmt::format("interstitial ({}) done at {:.1f} s", where, Time::time()));
-    });
+    advertisement->ShowInterstitial(
+        force, where, [self = engine::object::Ref<AdsDemo>(this), where] {
+            report(self, fmt::format("interstitial ({}) done at {:.1f} s", where, Time::time()));
+        });
 }
 
 void AdsDemo::showRewarded() {
@@ -114,7 +115,7 @@ void AdsDemo::showRewarded() {
         return;
     }
     advertisement->ShowRewardedVideo(
-        "button", [self = engine::core::Ref<AdsDemo>(this)](bool granted) {
+        "button", [self = engine::object::Ref<AdsDemo>(this)](bool granted) {
             report(self, granted ? "rewarded video: reward granted" : "rewarded video: no reward");
         });
 }
@@ -132,7 +133,7 @@ void AdsDemo::toggleBanner() {
 }
 
 // Continuations may come after this screen is gone: the facade lives across loads.
-void AdsDemo::report(const engine::core::Ref<AdsDemo>& screen, std::string answer) {
+void AdsDemo::report(const engine::object::Ref<AdsDemo>& screen, std::string answer) {
     Log::info("[demo] {}", answer);
     if (screen) {
         screen->lastAnswer_ = std::move(answer);

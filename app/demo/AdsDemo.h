@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/routine/Routine.h"
 
@@ -35,7 +35,7 @@ private:
     void showInterstitial(bool force, const std::string& placement);
     void showRewarded();
     void toggleBanner();
-    static void report(const engine::core::Ref<AdsDemo>& screen, std::string answer);
+    static void report(const engine::object::Ref<AdsDemo>& screen, std::string answer);
 
     engine::ui::Text* status_ = nullptr;
     std::string lastAnswer_ = "nothing asked yet";

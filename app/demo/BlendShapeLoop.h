@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -12,7 +12,7 @@ namespace demo {
 class BlendShapeLoop : public engine::core::Component {
 public:
     CLIMB_REFLECTED(BlendShapeLoop);
-    engine::core::Ref<engine::render::SkinnedMeshRenderer> target;
+    engine::object::Ref<engine::render::SkinnedMeshRenderer> target;
     int shape = 0;
     float period = 2.0f;
     // Fraction of a period to start from.

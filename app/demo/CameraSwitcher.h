@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/vcam/VirtualCamera.h"
 
@@ -12,8 +12,8 @@ namespace demo {
 class CameraSwitcher : public engine::core::Component {
 public:
     CLIMB_REFLECTED(CameraSwitcher);
-    engine::core::Ref<engine::vcam::VirtualCamera> first;
-    engine::core::Ref<engine::vcam::VirtualCamera> second;
+    engine::object::Ref<engine::vcam::VirtualCamera> first;
+    engine::object::Ref<engine::vcam::VirtualCamera> second;
     float interval = 3.0f;
     float firstSwitch = 0.5f;
 

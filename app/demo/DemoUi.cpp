@@ -53,7 +53,7 @@ ui::Button& DemoUi::button(ui::RectTransform& rect, std::string text, const Colo
                            std::function<void()> onClick) {
     ui::Image& image = fill(rect, color);
     auto& button = rect.sceneObject().addComponent<ui::Button>();
-    button.targetGraphic = engine::core::Ref<ui::Graphic>(&image);
+    button.targetGraphic = engine::object::Ref<ui::Graphic>(&image);
     label(rect, std::move(text), 38, Color::white);
     button.onClick.addListener(std::move(onClick));
     return button;

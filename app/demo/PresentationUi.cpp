@@ -82,8 +82,8 @@ void PresentationUi::onStart() {
     handle.setSizeDelta({40, 72});
     DemoUi::fill(handle, Color{0.97f, 0.97f, 1.0f, 1}).setRaycastTarget(false);
     auto& slider = sliderRect.sceneObject().addComponent<ui::Slider>();
-    slider.fillRect = engine::core::Ref<ui::RectTransform>(&fillArea);
-    slider.handleRect = engine::core::Ref<ui::RectTransform>(&handle);
+    slider.fillRect = engine::object::Ref<ui::RectTransform>(&fillArea);
+    slider.handleRect = engine::object::Ref<ui::RectTransform>(&handle);
     slider.setMinValue(0);
     slider.setMaxValue(100);
     slider.onValueChanged.addListener([this](float value) {

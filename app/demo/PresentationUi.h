@@ -2,7 +2,7 @@
 
 #include "TriggerBurst.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -20,9 +20,9 @@ namespace demo {
 class PresentationUi : public engine::core::Component {
 public:
     CLIMB_REFLECTED(PresentationUi);
-    engine::core::Ref<engine::render::ParticleSystem> burst;
-    engine::core::Ref<TriggerBurst> trigger;
-    engine::core::Ref<engine::render::SkinnedMeshRenderer> spikes;
+    engine::object::Ref<engine::render::ParticleSystem> burst;
+    engine::object::Ref<TriggerBurst> trigger;
+    engine::object::Ref<engine::render::SkinnedMeshRenderer> spikes;
     int spikesShape = 2;
     float panelFade = 1.5f;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/physics/CollisionListener.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,7 +12,7 @@ namespace demo {
 class TriggerBurst : public engine::core::Component, public engine::physics::CollisionListener {
 public:
     CLIMB_REFLECTED(TriggerBurst);
-    engine::core::Ref<engine::render::ParticleSystem> burst;
+    engine::object::Ref<engine::render::ParticleSystem> burst;
 
     int inside() const { return inside_; }
     int entered() const { return entered_; }

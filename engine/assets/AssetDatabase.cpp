@@ -36,13 +36,13 @@ AssetDatabase::~AssetDatabase() {
     }
     // Templates and assets go with the database: nothing may point into its template scene.
     for (const auto& [name, id] : cache_) {
-        if (core::Object* asset = world->objects().resolve(id)) {
+        if (object::Object* asset = world->objects().resolve(id)) {
             if (dynamic_cast<core::SceneObject*>(asset) == nullptr) {
                 world->destroyImmediately(*asset);
             }
         }
     }
-    if (core::Object* holder = world->objects().resolve(holder_)) {
+    if (object::Object* holder = world->objects().resolve(holder_)) {
         world->destroyImmediately(*holder);
     }
 }
@@ -71,17 +71,17 @@ bool AssetDatabase::exists(std::string_view name) const {
            std::filesystem::exists(pathOf(name, kTemplateSuffix));
 }
 
-core::Object* AssetDatabase::cached(std::string_view name) const {
+object::Object* AssetDatabase::cached(std::string_view name) const {
     auto it = cache_.find(std::string(name));
-    return it == cache_.end() ? nullptr : core::ObjectTable::resolveCurrent(it->second);
+    return it == cache_.end() ? nullptr : object::ObjectTable::resolveCurrent(it->second);
 }
 
-void AssetDatabase::add(std::string name, core::Object& asset) {
+void AssetDatabase::add(std::string name, object::Object& asset) {
     cache_[name] = asset.id();
 }
 
-core::Object* AssetDatabase::load(std::string_view name) {
-    if (core::Object* asset = cached(name)) {
+object::Object* AssetDatabase::load(std::string_view name) {
+    if (object::Object* asset = cached(name)) {
         return asset;
     }
     if (core::DataAsset* asset = loadDataAsset(name)) {
@@ -112,8 +112,8 @@ core::SceneObject* AssetDatabase::loadTemplate(std::string_view name) {
     return readTemplate(std::string(name), file.string(), datafile::JsonFile::read(file));
 }
 
-core::Object* AssetDatabase::loadText(std::string_view name, std::string_view suffix,
-                                      std::string_view text) {
+object::Object* AssetDatabase::loadText(std::string_view name, std::string_view suffix,
+                                        std::string_view text) {
     const std::string fileName = pathOf(name, suffix).string();
     nlohmann::json document = datafile::JsonFile::parse(text, fileName);
     if (suffix == kDataAssetSuffix) {
@@ -134,10 +134,10 @@ public:
         setRefusesUnknownKeys(true);
     }
 
-    core::ObjectId readRef(const nlohmann::json& in, const reflect::TypeInfo& expected) override {
+    object::ObjectId readRef(const nlohmann::json& in, const reflect::TypeInfo& expected) override {
         if (in.is_object() && in.size() == 1) {
             if (auto asset = in.find("asset"); asset != in.end() && asset->is_string()) {
-                core::Object* found = database_.load(asset->get<std::string>());
+                object::Object* found = database_.load(asset->get<std::string>());
                 if (found == nullptr) {
                     fail(fmt::format("no asset is named \"{}\"", asset->get<std::string>()));
                 }
@@ -205,7 +205,7 @@ core::DataAsset* AssetDatabase::readDataAsset(const std::string& name, const std
 
 core::SceneObject& AssetDatabase::templateHolder() {
     if (auto* holder =
-            static_cast<core::SceneObject*>(core::ObjectTable::resolveCurrent(holder_))) {
+            static_cast<core::SceneObject*>(object::ObjectTable::resolveCurrent(holder_))) {
         return *holder;
     }
     core::World& world = core::World::current();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 
 #include <filesystem>
 #include <memory>
@@ -45,17 +45,17 @@ public:
     // The asset of that name, loading it on first use: a data asset, or the root object of a
     // template. None when no file has that name; a malformed file throws
     // datafile::DataFileError and leaves nothing behind.
-    core::Object* load(std::string_view name);
+    object::Object* load(std::string_view name);
     core::DataAsset* loadDataAsset(std::string_view name);
     core::SceneObject* loadTemplate(std::string_view name);
     bool exists(std::string_view name) const;
 
     // Registers an asset made in code under a name, as if loaded from a file.
-    void add(std::string name, core::Object& asset);
+    void add(std::string name, object::Object& asset);
 
     // Reads `text` as the file `name` + `suffix` (kDataAssetSuffix or kTemplateSuffix) would
     // be read, and keeps the asset under `name`: tools and fuzzing feed whole files this way.
-    core::Object* loadText(std::string_view name, std::string_view suffix, std::string_view text);
+    object::Object* loadText(std::string_view name, std::string_view suffix, std::string_view text);
 
     std::filesystem::path pathOf(std::string_view name, std::string_view suffix) const;
 
@@ -63,17 +63,17 @@ public:
     core::SceneObject& templateHolder();
 
 private:
-    core::Object* cached(std::string_view name) const;
+    object::Object* cached(std::string_view name) const;
     core::DataAsset* readDataAsset(const std::string& name, const std::string& fileName,
                                    const nlohmann::json& document);
     core::SceneObject* readTemplate(const std::string& name, const std::string& fileName,
                                     const nlohmann::json& document);
 
     std::filesystem::path root_;
-    std::unordered_map<std::string, core::ObjectId> cache_;
+    std::unordered_map<std::string, object::ObjectId> cache_;
     std::unique_ptr<core::Scene> templateScene_;
     std::vector<std::string> templatesBeingRead_; // outermost first
-    core::ObjectId holder_;
+    object::ObjectId holder_;
 };
 
 } // namespace engine::assets

@@ -20,19 +20,19 @@ namespace {
 // Writes references as live ids, redirected to the copies for objects inside the copy.
 class RemappingWriter final : public reflect::SerializationContext {
 public:
-    explicit RemappingWriter(const std::unordered_map<core::ObjectId, core::ObjectId>& remap)
+    explicit RemappingWriter(const std::unordered_map<object::ObjectId, object::ObjectId>& remap)
         : remap_(remap) {}
 
-    nlohmann::json writeRef(core::ObjectId id, const TypeInfo& expected) override {
+    nlohmann::json writeRef(object::ObjectId id, const TypeInfo& expected) override {
         auto it = remap_.find(id);
         return SerializationContext::writeRef(it == remap_.end() ? id : it->second, expected);
     }
 
 private:
-    const std::unordered_map<core::ObjectId, core::ObjectId>& remap_;
+    const std::unordered_map<object::ObjectId, object::ObjectId>& remap_;
 };
 
-const TypeInfo& registeredType(const core::Object& object) {
+const TypeInfo& registeredType(const object::Object& object) {
     const TypeInfo* type = TypeRegistry::of(object);
     if (type == nullptr) {
         throw std::logic_error(
@@ -52,9 +52,9 @@ public:
         return top;
     }
 
-    core::Object* cloneOf(const core::Object& original) const {
+    object::Object* cloneOf(const object::Object& original) const {
         auto it = remap_.find(original.id());
-        return it == remap_.end() ? nullptr : core::ObjectTable::resolveCurrent(it->second);
+        return it == remap_.end() ? nullptr : object::ObjectTable::resolveCurrent(it->second);
     }
 
 private:
@@ -83,7 +83,7 @@ private:
                 continue;
             }
             const TypeInfo& type = registeredType(*component);
-            std::unique_ptr<core::Object> created = type.create();
+            std::unique_ptr<object::Object> created = type.create();
             auto* copy = static_cast<core::Component*>(created.release());
             copy->setEnabled(component->enabled());
             copy->setName(component->name());
@@ -106,7 +106,7 @@ private:
         type.fieldsFromJson(type.cast(clone), fields, reader);
     }
 
-    std::unordered_map<core::ObjectId, core::ObjectId> remap_;
+    std::unordered_map<object::ObjectId, object::ObjectId> remap_;
     std::vector<std::pair<core::Component*, core::Component*>> pairs_;
 };
 

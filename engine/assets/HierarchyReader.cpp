@@ -106,7 +106,7 @@ std::vector<core::SceneObject*> HierarchyReader::buildAll(const json& document,
     return roots;
 }
 
-void HierarchyReader::registerId(const json& description, core::ObjectId id) {
+void HierarchyReader::registerId(const json& description, object::ObjectId id) {
     auto it = description.find("id");
     if (it == description.end()) {
         return;
@@ -266,7 +266,7 @@ void HierarchyReader::createComponent(core::SceneObject& object, const json& des
         Step step(*this, "type");
         failHere(fmt::format("{} can't be added from a file (abstract or built in)", typeName));
     }
-    std::unique_ptr<core::Object> created = type->create();
+    std::unique_ptr<object::Object> created = type->create();
     auto* component = static_cast<core::Component*>(created.release());
     if (description.contains("enabled")) {
         component->setEnabled(require<bool>(description, "enabled", "true or false"));
@@ -295,7 +295,7 @@ void HierarchyReader::readFields(const PendingFields& pending) {
     }
 }
 
-core::ObjectId HierarchyReader::readRef(const json& in, const TypeInfo& expected) {
+object::ObjectId HierarchyReader::readRef(const json& in, const TypeInfo& expected) {
     if (in.is_null()) {
         return {};
     }
@@ -316,7 +316,7 @@ core::ObjectId HierarchyReader::readRef(const json& in, const TypeInfo& expected
 namespace {
 
 // `object` itself when it fits, else its first fitting component, else its scene object.
-core::Object* fitting(core::Object& object, const TypeInfo& expected) {
+object::Object* fitting(object::Object& object, const TypeInfo& expected) {
     if (expected.isInstance(object)) {
         return &object;
     }
@@ -341,21 +341,21 @@ core::Object* fitting(core::Object& object, const TypeInfo& expected) {
 
 } // namespace
 
-core::ObjectId HierarchyReader::resolveLocal(const std::string& id, const TypeInfo& expected) {
+object::ObjectId HierarchyReader::resolveLocal(const std::string& id, const TypeInfo& expected) {
     auto found = ids_.find(id);
     if (found == ids_.end()) {
         fail(fmt::format("no object or component has the id \"{}\" in this file", id));
     }
-    core::Object* object = core::ObjectTable::resolveCurrent(found->second);
-    core::Object* match = object ? fitting(*object, expected) : nullptr;
+    object::Object* object = object::ObjectTable::resolveCurrent(found->second);
+    object::Object* match = object ? fitting(*object, expected) : nullptr;
     if (match == nullptr) {
         fail(fmt::format("\"{}\" has no {}", id, expected.name()));
     }
     return match->id();
 }
 
-core::ObjectId HierarchyReader::resolveAsset(const std::string& name, const TypeInfo& expected) {
-    core::Object* asset = nullptr;
+object::ObjectId HierarchyReader::resolveAsset(const std::string& name, const TypeInfo& expected) {
+    object::Object* asset = nullptr;
     try {
         asset = database_.load(name);
     } catch (const datafile::DataFileError& error) {
@@ -364,7 +364,7 @@ core::ObjectId HierarchyReader::resolveAsset(const std::string& name, const Type
     if (asset == nullptr) {
         fail(fmt::format("no asset is named \"{}\"", name));
     }
-    core::Object* match = fitting(*asset, expected);
+    object::Object* match = fitting(*asset, expected);
     if (match == nullptr) {
         fail(fmt::format("asset \"{}\" is not a {}", name, expected.name()));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/TransformKinds.h"
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 #include "engine/reflect/DeserializationContext.h"
 
 #include <nlohmann/json.hpp>
@@ -87,12 +87,12 @@ private:
     void createComponent(core::SceneObject& object, const nlohmann::json& description);
     const TransformKinds::Kind* transformKindOf(const nlohmann::json& description);
     void applyTransform(core::SceneObject& object, const nlohmann::json& description);
-    void registerId(const nlohmann::json& description, core::ObjectId id);
+    void registerId(const nlohmann::json& description, object::ObjectId id);
     void readFields(const PendingFields& pending);
 
-    core::ObjectId readRef(const nlohmann::json& in, const reflect::TypeInfo& expected) override;
-    core::ObjectId resolveLocal(const std::string& id, const reflect::TypeInfo& expected);
-    core::ObjectId resolveAsset(const std::string& name, const reflect::TypeInfo& expected);
+    object::ObjectId readRef(const nlohmann::json& in, const reflect::TypeInfo& expected) override;
+    object::ObjectId resolveLocal(const std::string& id, const reflect::TypeInfo& expected);
+    object::ObjectId resolveAsset(const std::string& name, const reflect::TypeInfo& expected);
 
     [[noreturn]] void failHere(const std::string& reason);
     template <class T>
@@ -100,7 +100,7 @@ private:
 
     AssetDatabase& database_;
     std::string file_;
-    std::unordered_map<std::string, core::ObjectId> ids_;
+    std::unordered_map<std::string, object::ObjectId> ids_;
     std::vector<PendingFields> pending_;
     std::vector<Segment> where_;
 };

@@ -5,7 +5,7 @@
 
 namespace engine::assets {
 
-core::Object* Resources::loadObject(std::string_view name) {
+object::Object* Resources::loadObject(std::string_view name) {
     AssetDatabase* database = AssetDatabase::currentOrNull();
     if (database == nullptr) {
         return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,7 @@ public:
     static T* load(std::string_view name) {
         return dynamic_cast<T*>(loadObject(name));
     }
-    static core::Object* loadObject(std::string_view name);
+    static object::Object* loadObject(std::string_view name);
 };
 
 } // namespace engine::assets

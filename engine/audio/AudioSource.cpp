@@ -29,7 +29,7 @@ AudioSource::~AudioSource() {
     stopEverything();
 }
 
-void AudioSource::setClip(core::Ref<AudioClip> clip) {
+void AudioSource::setClip(object::Ref<AudioClip> clip) {
     if (clip.id() == clip_.id()) {
         return;
     }
@@ -122,7 +122,7 @@ void AudioSource::stopEverything() {
     state_ = PlaybackState::Stopped;
 }
 
-void AudioSource::playOneShot(core::Ref<AudioClip> clip, float volumeScale) {
+void AudioSource::playOneShot(object::Ref<AudioClip> clip, float volumeScale) {
     AudioClip* target = clip.get();
     if (!canPlay("play a one-shot", target)) {
         return;

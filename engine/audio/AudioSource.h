@@ -4,7 +4,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/PlaybackState.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 
 namespace engine::audio {
@@ -44,15 +44,15 @@ public:
     bool playOnEnable = false;        // play the clip whenever the component is enabled
     bool ignoreListenerPause = false; // keeps playing through AudioListener::setPause(true)
 
-    const core::Ref<AudioClip>& clip() const { return clip_; }
-    void setClip(core::Ref<AudioClip> clip);
+    const object::Ref<AudioClip>& clip() const { return clip_; }
+    void setClip(object::Ref<AudioClip> clip);
 
     void play();
     void pause();
     void unPause();
     void resume() { unPause(); }
     void stop();
-    void playOneShot(core::Ref<AudioClip> clip, float volumeScale = 1.0f);
+    void playOneShot(object::Ref<AudioClip> clip, float volumeScale = 1.0f);
 
     PlaybackState state() const { return state_; }
     bool isPlaying() const { return state_ == PlaybackState::Playing; }
@@ -77,10 +77,10 @@ private:
     bool canPlay(const char* what, const AudioClip* clip) const;
     void stopEverything();
 
-    core::Ref<AudioClip> clip_;
+    object::Ref<AudioClip> clip_;
     PlaybackState state_ = PlaybackState::Stopped;
     VoiceHandle voice_ = 0;
-    core::ObjectId playingClip_;
+    object::ObjectId playingClip_;
     int oneShots_ = 0;
 };
 

@@ -5,8 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullDevice.h"
 #include "engine/audio/OpenAlDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/time/Time.h"
@@ -61,12 +61,11 @@ void eraseValue(std::vector<T>& items, const T& value) {
 
 // --- lifetime --------------------------------------------------------------------------------
 
-AudioSystem::AudioSystem(core::Engine& engine, AudioSystemOptions options)
-    : AudioSystem(engine.world(), openDevice(options.device), options.maxVoices,
-                  Ownership::Caller) {}
+AudioSystem::AudioSystem(core::World& world, AudioSystemOptions options)
+    : AudioSystem(world, openDevice(options.device), options.maxVoices, Ownership::Caller) {}
 
-AudioSystem::AudioSystem(core::Engine& engine, std::unique_ptr<AudioDevice> device, int maxVoices)
-    : AudioSystem(engine.world(), std::move(device), maxVoices, Ownership::Caller) {}
+AudioSystem::AudioSystem(core::World& world, std::unique_ptr<AudioDevice> device, int maxVoices)
+    : AudioSystem(world, std::move(device), maxVoices, Ownership::Caller) {}
 
 AudioSystem::AudioSystem(core::World& world, std::unique_ptr<AudioDevice> device, int maxVoices,
                          Ownership ownership)
@@ -78,7 +77,7 @@ AudioSystem::AudioSystem(core::World& world, std::unique_ptr<AudioDevice> device
     // Scenes and asset files name the audio classes; they must be known by then.
     registerTypes();
     if (current_ != nullptr && &current_->world_ == &world) {
-        throw std::logic_error("an audio system is already attached to this engine");
+        throw std::logic_error("an audio system is already attached to this world");
     }
     previous_ = current_;
     current_ = this;
@@ -122,19 +121,19 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-AudioSystem& AudioSystem::attach(core::Engine& engine, AudioSystemOptions options) {
-    return attach(engine, openDevice(options.device), options.maxVoices);
+AudioSystem& AudioSystem::attach(core::World& world, AudioSystemOptions options) {
+    return attach(world, openDevice(options.device), options.maxVoices);
 }
 
-AudioSystem& AudioSystem::attach(core::Engine& engine, std::unique_ptr<AudioDevice> device,
+AudioSystem& AudioSystem::attach(core::World& world, std::unique_ptr<AudioDevice> device,
                                  int maxVoices) {
     // The world's end-of-frame work holds the only owner, so the system goes when the world
     // does: after every component's disable step, before the clips are released.
     std::shared_ptr<AudioSystem> system(
-        new AudioSystem(engine.world(), std::move(device), maxVoices, Ownership::World));
+        new AudioSystem(world, std::move(device), maxVoices, Ownership::World));
     AudioSystem& attached = *system;
-    attached.frameWork_ = engine.world().addEndOfFrameWork(
-        [system] { system->update(time::Time::unscaledDeltaTime()); });
+    attached.frameWork_ =
+        world.addEndOfFrameWork([system] { system->update(time::Time::unscaledDeltaTime()); });
     return attached;
 }
 
@@ -324,7 +323,7 @@ BufferHandle AudioSystem::bufferFor(AudioClip& clip) {
     return buffer;
 }
 
-void AudioSystem::forgetClip(core::ObjectId clip) {
+void AudioSystem::forgetClip(object::ObjectId clip) {
     auto found = buffers_.find(clip);
     if (found == buffers_.end()) {
         return;

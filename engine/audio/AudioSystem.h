@@ -2,19 +2,15 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystemOptions.h"
-#include "engine/core/ObjectId.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/ObjectId.h"
 
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-namespace engine::core {
-class Engine;
-}
 
 namespace engine::audio {
 
@@ -22,31 +18,32 @@ class AudioClip;
 class AudioListener;
 class AudioSource;
 
-// Plays the audio sources of one engine on one device. It owns the device, a pool of voices
+// Plays the audio sources of one world on one device. It owns the device, a pool of voices
 // (main clips and one-shots draw from the same pool), one device buffer per clip played (made
 // at its first play, dropped with the clip), the master volume and the global pause.
 //
-// Once per frame, as end-of-frame work of the engine's world, update() pushes every playing
+// Once per frame, as end-of-frame work of the world, update() pushes every playing
 // source's volume, pitch, loop flag and position (relative to the active listener) to its
 // voice, advances the device by the frame's UNSCALED time (time scale never slows sound) and
 // turns sources whose clip played out into stopped ones.
 //
 // One system is current at a time (the latest created); audio sources and listeners talk to
-// the current one. Most code calls attach() once after creating the engine and forgets it.
+// the current one. Most code calls attach() once after creating the engine (with its world)
+// and forgets it.
 class AudioSystem {
 public:
     static constexpr float kMaxPitch = 3.0f;
 
-    // Owned by the caller, who must destroy it before the engine.
-    AudioSystem(core::Engine& engine, AudioSystemOptions options = {});
-    AudioSystem(core::Engine& engine, std::unique_ptr<AudioDevice> device, int maxVoices = 64);
+    // Owned by the caller, who must destroy it before the world.
+    AudioSystem(core::World& world, AudioSystemOptions options = {});
+    AudioSystem(core::World& world, std::unique_ptr<AudioDevice> device, int maxVoices = 64);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // A system owned by the engine's world: it lives until the engine is destroyed.
-    static AudioSystem& attach(core::Engine& engine, AudioSystemOptions options = {});
-    static AudioSystem& attach(core::Engine& engine, std::unique_ptr<AudioDevice> device,
+    // A system owned by `world`: it lives until the world is destroyed.
+    static AudioSystem& attach(core::World& world, AudioSystemOptions options = {});
+    static AudioSystem& attach(core::World& world, std::unique_ptr<AudioDevice> device,
                                int maxVoices = 64);
 
     static AudioSystem& current();
@@ -91,7 +88,7 @@ private:
     struct OneShot {
         VoiceHandle voice = 0;
         AudioSource* owner = nullptr;
-        core::ObjectId clip;
+        object::ObjectId clip;
         float volumeScale = 1.0f;
         bool paused = false;
     };
@@ -109,7 +106,7 @@ private:
     void pauseOneShots(AudioSource& source, bool pause);
     void stopOneShots(AudioSource& source);
     // Called by clips and listeners.
-    void forgetClip(core::ObjectId clip);
+    void forgetClip(object::ObjectId clip);
     void addListener(AudioListener& listener);
     void removeListener(AudioListener& listener);
 
@@ -133,7 +130,7 @@ private:
     std::vector<VoiceHandle> freeVoices_;
     std::vector<AudioSource*> sources_; // holding a main voice (playing or paused)
     std::vector<OneShot> oneShots_;
-    std::unordered_map<core::ObjectId, BufferHandle> buffers_;
+    std::unordered_map<object::ObjectId, BufferHandle> buffers_;
     std::vector<AudioListener*> listeners_;
     float masterVolume_ = 1.0f;
     bool paused_ = false;

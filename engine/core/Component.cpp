@@ -1,10 +1,10 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/routine/RoutineScheduler.h"
 
 namespace engine::core {
 
@@ -32,16 +32,16 @@ routine::RoutineHandle Component::startRoutine(routine::Routine routine) {
                         "' is inactive");
         return {};
     }
-    return Engine::current().routines().start(std::move(routine), id().packed());
+    return routine::RoutineScheduler::current().start(std::move(routine), id().packed());
 }
 
 void Component::stopRoutine(routine::RoutineHandle handle) {
-    Engine::current().routines().stop(handle);
+    routine::RoutineScheduler::current().stop(handle);
 }
 
 void Component::stopAllRoutines() {
-    if (Engine* engine = Engine::currentOrNull()) {
-        engine->routines().stopAllOwnedBy(id().packed());
+    if (routine::RoutineScheduler* routines = routine::RoutineScheduler::currentOrNull()) {
+        routines->stopAllOwnedBy(id().packed());
     }
 }
 

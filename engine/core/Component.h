@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/routine/Routine.h"
 
@@ -16,7 +16,7 @@ class World;
 
 // A piece of behaviour or data attached to a scene object. The world calls its lifecycle steps
 // at fixed moments; subclasses override the ones they need.
-class Component : public Object {
+class Component : public object::Object {
 public:
     CLIMB_REFLECTED(Component);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/Reflected.h"
 
 namespace engine::core {
@@ -9,7 +9,7 @@ class World;
 
 // Shared data that lives outside scenes (settings, event channels, layouts). Loaded once by
 // name and shared by everyone who refers to it; never copied unless code asks for a copy.
-class DataAsset : public Object {
+class DataAsset : public object::Object {
 public:
     CLIMB_REFLECTED(DataAsset);
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ class World;
 
 // An object in a scene: a name, a layer, an active flag, a transform and components. Created
 // through the world (SceneObject::create), destroyed through World::destroy.
-class SceneObject final : public Object {
+class SceneObject final : public object::Object {
 public:
     CLIMB_REFLECTED(SceneObject);
 

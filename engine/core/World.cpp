@@ -55,7 +55,7 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
         throw std::logic_error("only one World can run at a time");
     }
     current_ = this;
-    ObjectTable::setCurrent(&objects_);
+    object::ObjectTable::setCurrent(&objects_);
     // Loaders and copies look classes up in the registry; the core's own must always be there.
     registerCoreTypes();
     updateList_.reserve(1024);
@@ -174,14 +174,14 @@ void World::runOutsideConstruction(const std::function<void()>& work) {
     }
     Batch batch = std::move(batches_.back());
     batches_.pop_back();
-    std::vector<ObjectId> ids;
+    std::vector<object::ObjectId> ids;
     ids.reserve(batch.objects.size());
     for (SceneObject* object : batch.objects) {
         ids.push_back(object->id());
     }
     auto reopen = [&] {
         batch.objects.clear();
-        for (ObjectId id : ids) {
+        for (object::ObjectId id : ids) {
             if (auto* object = static_cast<SceneObject*>(objects_.resolve(id))) {
                 batch.objects.push_back(object);
             }
@@ -232,11 +232,11 @@ void World::collectActivation(SceneObject& object, bool parentActive,
 void World::activateComponents(std::vector<Component*>& components) {
     std::sort(components.begin(), components.end(), runsBefore);
     ScratchLease scratch(*this);
-    std::vector<ObjectId>& ids = scratch->ids;
+    std::vector<object::ObjectId>& ids = scratch->ids;
     for (Component* component : components) {
         ids.push_back(component->id());
     }
-    for (ObjectId id : ids) {
+    for (object::ObjectId id : ids) {
         // A step run earlier in the batch may have destroyed or deactivated this one.
         auto* component = static_cast<Component*>(objects_.resolve(id));
         if (component != nullptr) {
@@ -249,7 +249,7 @@ void World::activateComponent(Component& component) {
     if (!component.sceneObject().activeInHierarchy()) {
         return;
     }
-    ObjectId id = component.id();
+    object::ObjectId id = component.id();
     if (!component.created_) {
         component.created_ = true;
         dispatch(component, [](Component& c) { c.onCreate(); });
@@ -474,7 +474,7 @@ void World::runEndOfFrameWork() {
 
 // --- destruction -----------------------------------------------------------------------------
 
-void World::destroy(Object& object) {
+void World::destroy(object::Object& object) {
     if (object.destroyRequested_) {
         return;
     }
@@ -489,7 +489,7 @@ void World::destroy(Object& object) {
 
 void World::completeDestruction() {
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
-        Object* object = objects_.resolve(destroyQueue_[i]);
+        object::Object* object = objects_.resolve(destroyQueue_[i]);
         if (object == nullptr) {
             continue;
         }
@@ -498,7 +498,7 @@ void World::completeDestruction() {
     destroyQueue_.clear();
 }
 
-void World::destroyImmediately(Object& object) {
+void World::destroyImmediately(object::Object& object) {
     object.destroyRequested_ = true;
     if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
         destroySceneObjectNow(*sceneObject);
@@ -520,10 +520,10 @@ void World::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 }
 
 void World::destroySceneObjectNow(SceneObject& object) {
-    const ObjectId rootId = object.id();
+    const object::ObjectId rootId = object.id();
     std::vector<SceneObject*> members;
-    std::vector<ObjectId> components;
-    std::vector<ObjectId> flagged; // what this destruction marked, for those that leave it
+    std::vector<object::ObjectId> components;
+    std::vector<object::ObjectId> flagged; // what this destruction marked, for those that leave it
     // The steps may move objects out of the hierarchy (a pool taking its object back) or add
     // new ones to it, so each round walks the hierarchy as it is now, until one runs no step.
     for (bool stepped = true; stepped;) {
@@ -543,8 +543,8 @@ void World::destroySceneObjectNow(SceneObject& object) {
         }
     }
     std::vector<Component*> leavers;
-    for (ObjectId id : flagged) {
-        Object* flaggedObject = objects_.resolve(id);
+    for (object::ObjectId id : flagged) {
+        object::Object* flaggedObject = objects_.resolve(id);
         if (flaggedObject == nullptr) {
             continue;
         }
@@ -567,7 +567,7 @@ void World::destroySceneObjectNow(SceneObject& object) {
     activateComponents(leavers);
 }
 
-void World::flagForDestruction(Object& object, std::vector<ObjectId>& flagged) {
+void World::flagForDestruction(object::Object& object, std::vector<object::ObjectId>& flagged) {
     if (!object.destroyRequested_) {
         object.destroyRequested_ = true;
         flagged.push_back(object.id());
@@ -578,10 +578,11 @@ bool World::isInHierarchyOf(const SceneObject& object, const SceneObject& root) 
     return object.transform().isChildOf(root.transform());
 }
 
-bool World::runDestructionSteps(ObjectId rootId, const std::vector<ObjectId>& components) {
+bool World::runDestructionSteps(object::ObjectId rootId,
+                                const std::vector<object::ObjectId>& components) {
     // A component still in the dying hierarchy when its turn comes; one moved out meanwhile
     // is left alone.
-    auto member = [&](ObjectId id) -> Component* {
+    auto member = [&](object::ObjectId id) -> Component* {
         auto* root = static_cast<SceneObject*>(objects_.resolve(rootId));
         auto* component = static_cast<Component*>(objects_.resolve(id));
         return root && component && isInHierarchyOf(component->sceneObject(), *root) ? component
@@ -590,13 +591,13 @@ bool World::runDestructionSteps(ObjectId rootId, const std::vector<ObjectId>& co
     bool stepped = false;
     // Disable steps first, then destruction steps, so that a destruction step still sees its
     // siblings intact.
-    for (ObjectId id : components) {
+    for (object::ObjectId id : components) {
         if (Component* component = member(id)) {
             stepped = stepped || component->enableCalled_;
             deactivateComponent(*component);
         }
     }
-    for (ObjectId id : components) {
+    for (object::ObjectId id : components) {
         if (Component* component = member(id); component && component->created_) {
             stepped = true;
             component->created_ = false;
@@ -618,7 +619,7 @@ void World::releaseSceneObject(SceneObject& object) {
 }
 
 void World::destroyComponentNow(Component& component) {
-    ObjectId id = component.id();
+    object::ObjectId id = component.id();
     deactivateComponent(component);
     if (component.created_ && objects_.resolve(id) != nullptr) {
         component.created_ = false;

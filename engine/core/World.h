@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/ObjectTable.h"
 #include "engine/core/SceneObject.h"
+#include "engine/object/ObjectTable.h"
 
 #include <cstdint>
 #include <deque>
@@ -31,7 +31,7 @@ public:
     static World& current();
     static World* currentOrNull() { return current_; }
 
-    ObjectTable& objects() { return objects_; }
+    object::ObjectTable& objects() { return objects_; }
     SceneManager& scenes() { return *scenes_; }
 
     // A new object at the root of `scene` (the active scene when none), or under `parent`.
@@ -46,11 +46,11 @@ public:
 
     // Requests destruction of a scene object (with its hierarchy), a component or a data asset.
     // The object stays live until the end-of-frame pass completes it.
-    void destroy(Object& object);
+    void destroy(object::Object& object);
     // Completes every requested destruction, including those requested while completing.
     void completeDestruction();
     // Destroys at once, with the disable and destruction steps (for owners tearing down).
-    void destroyImmediately(Object& object);
+    void destroyImmediately(object::Object& object);
     // Destroys every object of every scene, with their disable and destruction steps; the
     // world's destructor does it too.
     void tearDown();
@@ -67,6 +67,12 @@ public:
     EndOfFrameId addEndOfFrameWork(std::function<void()> work);
     void removeEndOfFrameWork(EndOfFrameId id);
     void runEndOfFrameWork();
+
+    // Extension points of the frame loop for the modules above the core, which the frame loop
+    // calls: one physics step, and once a frame after the frame's physics steps (also when it
+    // owed none).
+    std::function<void(float step)> stepPhysics;
+    std::function<void()> physicsStepsDone;
 
     // While a construction batch is open, creation steps of new components wait; closing a
     // batch runs them for every active object built in it, sorted by execution order. Batches
@@ -121,8 +127,9 @@ private:
     void compactUpdateList();
 
     void destroySceneObjectNow(SceneObject& object);
-    bool runDestructionSteps(ObjectId rootId, const std::vector<ObjectId>& components);
-    static void flagForDestruction(Object& object, std::vector<ObjectId>& flagged);
+    bool runDestructionSteps(object::ObjectId rootId,
+                             const std::vector<object::ObjectId>& components);
+    static void flagForDestruction(object::Object& object, std::vector<object::ObjectId>& flagged);
     static bool isInHierarchyOf(const SceneObject& object, const SceneObject& root);
     void destroyComponentNow(Component& component);
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
@@ -133,7 +140,7 @@ private:
     template <class T>
     bool visit(SceneObject& object, FindMode mode, std::vector<T*>* all, T** first);
 
-    ObjectTable objects_;
+    object::ObjectTable objects_;
     std::unique_ptr<SceneManager> scenes_;
 
     std::vector<Component*> updateList_; // sorted by (execution order, sequence)
@@ -144,7 +151,7 @@ private:
     bool iteratingUpdates_ = false;
     bool updateListHasHoles_ = false;
 
-    std::vector<ObjectId> destroyQueue_;
+    std::vector<object::ObjectId> destroyQueue_;
     // A deque keeps entries in place while work adds more during the pass.
     struct EndOfFrameEntry {
         EndOfFrameId id;
@@ -164,7 +171,7 @@ private:
     struct ActivationScratch {
         std::vector<Component*> activated;
         std::vector<Component*> deactivated;
-        std::vector<ObjectId> ids;
+        std::vector<object::ObjectId> ids;
     };
     class ScratchLease;
     std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;

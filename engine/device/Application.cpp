@@ -1,7 +1,7 @@
 #include "engine/device/Application.h"
 
-#include "engine/core/EngineInfo.h"
 #include "engine/device/DeviceWarnings.h"
+#include "engine/device/EngineInfo.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -134,7 +134,7 @@ void Application::setIdentifier(std::string identifier) {
     state().identifier = std::move(identifier);
 }
 std::string_view Application::engineVersion() {
-    return core::EngineInfo::version();
+    return device::EngineInfo::version();
 }
 
 Platform Application::platform() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/Ref.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/JointDesc.h"
 
@@ -64,7 +64,7 @@ protected:
 private:
     friend class detail::JointRegistry;
 
-    core::Ref<Rigidbody> connectedBody_;
+    object::Ref<Rigidbody> connectedBody_;
     bool enableCollision_ = false;
 
     PhysicsWorld* world_ = nullptr;

@@ -56,8 +56,8 @@ CLIMB_REFLECT(Joint) {
     type.base<core::Component>()
         .property(
             "connectedBody",
-            [](const Joint& joint) { return core::Ref<Rigidbody>(joint.connectedBody()); },
-            [](Joint& joint, core::Ref<Rigidbody> body) { joint.setConnectedBody(body.get()); })
+            [](const Joint& joint) { return object::Ref<Rigidbody>(joint.connectedBody()); },
+            [](Joint& joint, object::Ref<Rigidbody> body) { joint.setConnectedBody(body.get()); })
         .property("anchor", &Joint::anchor, &Joint::setAnchor)
         .property("axis", &Joint::axis, &Joint::setAxis)
         .property("enableCollision", &Joint::enableCollision, &Joint::setEnableCollision);

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,14 +13,14 @@ namespace engine::physics {
 
 namespace {
 
-detail::StepHook* hookOf(core::Engine& engine) {
-    return engine.stepPhysics.target<detail::StepHook>();
+detail::StepHook* hookOf(core::World& host) {
+    return host.stepPhysics.target<detail::StepHook>();
 }
 
-void install(core::Engine& engine, std::shared_ptr<detail::EngineLink> link) {
-    engine.physicsStepsDone = detail::DrawHook{link};
-    // Replacing the hook destroys a world the engine created for itself.
-    engine.stepPhysics = detail::StepHook{std::move(link)};
+void install(core::World& host, std::shared_ptr<detail::EngineLink> link) {
+    host.physicsStepsDone = detail::DrawHook{link};
+    // Replacing the hook destroys a world created on demand for the host.
+    host.stepPhysics = detail::StepHook{std::move(link)};
 }
 
 } // namespace
@@ -35,11 +35,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::currentOrNull() {
-    core::Engine* engine = core::Engine::currentOrNull();
-    if (engine == nullptr) {
+    core::World* host = core::World::currentOrNull();
+    if (host == nullptr) {
         return nullptr;
     }
-    detail::StepHook* hook = hookOf(*engine);
+    detail::StepHook* hook = hookOf(*host);
     return hook != nullptr ? hook->link->world : nullptr;
 }
 
@@ -47,33 +47,33 @@ PhysicsWorld& PhysicsWorld::current() {
     if (PhysicsWorld* world = currentOrNull()) {
         return *world;
     }
-    core::Engine& engine = core::Engine::current();
-    if (engine.stepPhysics && hookOf(engine) == nullptr) {
-        throw std::logic_error("the engine's physics step hook is taken; attach the physics "
+    core::World& host = core::World::current();
+    if (host.stepPhysics && hookOf(host) == nullptr) {
+        throw std::logic_error("the world's physics step hook is taken; attach the physics "
                                "world with PhysicsWorld::attach");
     }
     auto link = std::make_shared<detail::EngineLink>();
     link->owned = std::make_unique<PhysicsWorld>();
     PhysicsWorld& world = *link->owned;
-    link->engine = &engine;
+    link->host = &host;
     link->world = &world;
     world.link_ = link;
-    install(engine, std::move(link));
-    world.adoptEnabledComponents(engine);
+    install(host, std::move(link));
+    world.adoptEnabledComponents(host);
     return world;
 }
 
-void PhysicsWorld::attach(core::Engine& engine) {
+void PhysicsWorld::attach(core::World& host) {
     if (auto link = link_.lock(); link && link->owned.get() == this) {
-        throw std::logic_error("a physics world the engine created can't be attached elsewhere");
+        throw std::logic_error("a physics world created on demand can't be attached elsewhere");
     }
     detach();
     auto link = std::make_shared<detail::EngineLink>();
-    link->engine = &engine;
+    link->host = &host;
     link->world = this;
     link_ = link;
-    install(engine, std::move(link));
-    adoptEnabledComponents(engine);
+    install(host, std::move(link));
+    adoptEnabledComponents(host);
 }
 
 void PhysicsWorld::detach() {
@@ -83,38 +83,37 @@ void PhysicsWorld::detach() {
     }
     link->world = nullptr;
     link_.reset();
-    if (link->engine != nullptr) {
-        detail::StepHook* hook = hookOf(*link->engine);
+    if (link->host != nullptr) {
+        detail::StepHook* hook = hookOf(*link->host);
         if (hook != nullptr && hook->link == link) {
-            link->engine->stepPhysics = nullptr;
+            link->host->stepPhysics = nullptr;
         }
-        auto* draw = link->engine->physicsStepsDone.target<detail::DrawHook>();
+        auto* draw = link->host->physicsStepsDone.target<detail::DrawHook>();
         if (draw != nullptr && draw->link.lock() == link) {
-            link->engine->physicsStepsDone = nullptr;
+            link->host->physicsStepsDone = nullptr;
         }
     }
 }
 
-core::Engine* PhysicsWorld::engine() const {
+core::World* PhysicsWorld::host() const {
     auto link = link_.lock();
-    return link ? link->engine : nullptr;
+    return link ? link->host : nullptr;
 }
 
-void PhysicsWorld::adoptEnabledComponents(core::Engine& engine) {
+void PhysicsWorld::adoptEnabledComponents(core::World& host) {
     // Adding what is already in is a no-op. Bodies first so that colliders find them (the
     // world sorts out any order, at some extra cost).
-    core::World& world = engine.world();
-    for (Rigidbody* body : world.findAll<Rigidbody>()) {
+    for (Rigidbody* body : host.findAll<Rigidbody>()) {
         if (body->isActiveAndEnabled()) {
             state_->addBody(*body);
         }
     }
-    for (Collider* collider : world.findAll<Collider>()) {
+    for (Collider* collider : host.findAll<Collider>()) {
         if (collider->isActiveAndEnabled()) {
             state_->addCollider(*collider);
         }
     }
-    for (Joint* joint : world.findAll<Joint>()) {
+    for (Joint* joint : host.findAll<Joint>()) {
         if (joint->isActiveAndEnabled()) {
             state_->addJoint(*joint);
         }

@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace engine::core {
-class Engine;
+class World;
 }
 
 namespace engine::physics {
@@ -23,12 +23,13 @@ struct EngineLink;
 // matrix and the bookkeeping that turns Bullet's contact manifolds into contact and trigger
 // callbacks.
 //
-// One world per engine. attach() installs it as the engine's physics step hook; the engine then
-// calls step() once per fixed step, after the components' onPhysicsStep. When a Rigidbody,
-// Collider or Joint is enabled and the running engine has no world attached, current() creates
-// one, attaches it and hands its ownership to the engine (it goes away with the engine). A
-// world you own yourself may be destroyed at any time: that silently detaches every component
-// in it (they join the next world they are enabled in).
+// One physics world per scene world (core::World, the world of a running frame loop). attach()
+// installs it as that world's physics step hook; the frame loop then calls step() once per
+// fixed step, after the components' onPhysicsStep. When a Rigidbody, Collider or Joint is
+// enabled and the current world has no physics world attached, current() creates one, attaches
+// it and hands its ownership to the world (it goes away with the world's hook). A physics world
+// you own yourself may be destroyed at any time: that silently detaches every component in it
+// (they join the next physics world they are enabled in).
 //
 // Every step: bodies and colliders read their Transform when it moved (Transform::version),
 // Bullet advances by exactly one substep of the given length, dynamic bodies write their pose
@@ -43,20 +44,20 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world attached to the running engine; creates and attaches one when there is none.
-    // Throws std::logic_error when no engine runs or its step hook holds something else.
+    // The physics world attached to the current world; creates and attaches one when there is
+    // none. Throws std::logic_error when no world exists or its step hook holds something else.
     static PhysicsWorld& current();
-    // The world attached to the running engine, or null.
+    // The physics world attached to the current world, or null.
     static PhysicsWorld* currentOrNull();
 
-    // Installs this world as `engine.stepPhysics` (replacing what was there; a world the engine
-    // created itself is destroyed by that) and takes in the enabled bodies, colliders and
-    // joints of the engine's world that are in no simulation yet.
-    void attach(core::Engine& engine);
-    // Stops the attached engine from stepping this world. Call while that engine exists.
+    // Installs this physics world as `host.stepPhysics` (replacing what was there; a physics
+    // world created on demand is destroyed by that) and takes in the enabled bodies, colliders
+    // and joints of `host` that are in no simulation yet.
+    void attach(core::World& host);
+    // Stops the attached world from stepping this one. Call while that world exists.
     void detach();
-    // The engine this world is attached to, or null.
-    core::Engine* engine() const;
+    // The world this physics world is attached to, or null.
+    core::World* host() const;
 
     math::Vector3 gravity() const;
     void setGravity(const math::Vector3& gravity);
@@ -95,7 +96,7 @@ public:
 private:
     friend struct detail::EngineLink;
 
-    void adoptEnabledComponents(core::Engine& engine);
+    void adoptEnabledComponents(core::World& host);
 
     std::unique_ptr<detail::WorldState> state_;
     std::weak_ptr<detail::EngineLink> link_;

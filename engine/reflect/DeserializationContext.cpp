@@ -1,6 +1,6 @@
 #include "engine/reflect/DeserializationContext.h"
 
-#include "engine/core/ObjectTable.h"
+#include "engine/object/ObjectTable.h"
 #include "engine/reflect/JsonIo.h"
 #include "engine/reflect/SerializationError.h"
 #include "engine/reflect/TypeInfo.h"
@@ -11,7 +11,8 @@
 
 namespace engine::reflect {
 
-core::ObjectId DeserializationContext::readRef(const nlohmann::json& in, const TypeInfo& expected) {
+object::ObjectId DeserializationContext::readRef(const nlohmann::json& in,
+                                                 const TypeInfo& expected) {
     if (in.is_null()) {
         return {};
     }
@@ -20,8 +21,8 @@ core::ObjectId DeserializationContext::readRef(const nlohmann::json& in, const T
         fail(fmt::format("expected a reference ({{\"live\": <id>}} or null), got {}",
                          JsonIo::typeName(in)));
     }
-    const core::ObjectId id = core::ObjectId::fromPacked(live->get<std::uint64_t>());
-    const core::Object* object = core::ObjectTable::resolveCurrent(id);
+    const object::ObjectId id = object::ObjectId::fromPacked(live->get<std::uint64_t>());
+    const object::Object* object = object::ObjectTable::resolveCurrent(id);
     if (object == nullptr) {
         fail(fmt::format("object #{}:{} does not exist", id.index, id.generation));
     }
@@ -34,8 +35,8 @@ core::ObjectId DeserializationContext::readRef(const nlohmann::json& in, const T
     return id;
 }
 
-const TypeInfo* DeserializationContext::typeOf(core::ObjectId id) {
-    const core::Object* object = core::ObjectTable::resolveCurrent(id);
+const TypeInfo* DeserializationContext::typeOf(object::ObjectId id) {
+    const object::Object* object = object::ObjectTable::resolveCurrent(id);
     return object ? TypeRegistry::of(*object) : nullptr;
 }
 

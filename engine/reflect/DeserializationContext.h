@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 #include "engine/reflect/JsonPath.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,11 +23,11 @@ public:
 
     // The object `in` refers to (none for null). Must fail() when `in` names no object or
     // one that is not an `expected`.
-    virtual core::ObjectId readRef(const nlohmann::json& in, const TypeInfo& expected);
+    virtual object::ObjectId readRef(const nlohmann::json& in, const TypeInfo& expected);
 
     // The class of the object `id` names, for checking event bindings while reading; null
     // when unknown. The default looks the object up in the current object table.
-    virtual const TypeInfo* typeOf(core::ObjectId id);
+    virtual const TypeInfo* typeOf(object::ObjectId id);
 
     // Data files refuse keys that nothing reads (a misspelt key would otherwise be lost
     // without a word) and insist on fields marked kRequiredAttribute; code that overwrites an

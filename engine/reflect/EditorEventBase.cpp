@@ -1,7 +1,7 @@
 #include "engine/reflect/EditorEventBase.h"
 
-#include "engine/core/Object.h"
-#include "engine/core/ObjectTable.h"
+#include "engine/object/Object.h"
+#include "engine/object/ObjectTable.h"
 #include "engine/reflect/DeserializationContext.h"
 #include "engine/reflect/JsonIo.h"
 #include "engine/reflect/MethodInfo.h"
@@ -81,7 +81,7 @@ void EditorEventBase::requireNotInvoking() const {
     }
 }
 
-PersistentCall EditorEventBase::bind(const TypeInfo& targetType, core::ObjectId target,
+PersistentCall EditorEventBase::bind(const TypeInfo& targetType, object::ObjectId target,
                                      std::string_view method, PersistentCall::Mode mode,
                                      const Value* argument) const {
     const MethodInfo* info = targetType.findMethod(method);
@@ -133,8 +133,8 @@ void EditorEventBase::add(PersistentCall call) {
 
 namespace {
 
-const TypeInfo& liveTargetType(core::ObjectId target) {
-    const core::Object* object = core::ObjectTable::resolveCurrent(target);
+const TypeInfo& liveTargetType(object::ObjectId target) {
+    const object::Object* object = object::ObjectTable::resolveCurrent(target);
     if (object == nullptr) {
         throw ReflectionError("event call target does not exist");
     }
@@ -148,18 +148,18 @@ const TypeInfo& liveTargetType(core::ObjectId target) {
 
 } // namespace
 
-void EditorEventBase::addPersistentCall(core::ObjectId target, std::string_view method) {
+void EditorEventBase::addPersistentCall(object::ObjectId target, std::string_view method) {
     requireNotInvoking();
     add(bind(liveTargetType(target), target, method, PersistentCall::Mode::NoArgument, nullptr));
 }
 
-void EditorEventBase::addPersistentCall(core::ObjectId target, std::string_view method,
+void EditorEventBase::addPersistentCall(object::ObjectId target, std::string_view method,
                                         const Value& argument) {
     requireNotInvoking();
     add(bind(liveTargetType(target), target, method, PersistentCall::Mode::Fixed, &argument));
 }
 
-void EditorEventBase::addDynamicCall(core::ObjectId target, std::string_view method) {
+void EditorEventBase::addDynamicCall(object::ObjectId target, std::string_view method) {
     requireNotInvoking();
     add(bind(liveTargetType(target), target, method, PersistentCall::Mode::Dynamic, nullptr));
 }
@@ -187,7 +187,7 @@ void EditorEventBase::copyPersistentCallsFrom(const EditorEventBase& other) {
 void EditorEventBase::invokePersistent(std::span<const Value> eventArgs) {
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         const PersistentCall& call = calls_[i];
-        core::Object* object = core::ObjectTable::resolveCurrent(call.target);
+        object::Object* object = object::ObjectTable::resolveCurrent(call.target);
         if (object == nullptr) {
             continue;
         }
@@ -266,7 +266,7 @@ void EditorEventBase::fromJson(const nlohmann::json& in, DeserializationContext&
             if (targetIt == entry.end() || methodIt == entry.end()) {
                 ctx.fail("a call needs \"target\" and \"method\"");
             }
-            core::ObjectId target;
+            object::ObjectId target;
             const TypeInfo* targetType = nullptr;
             {
                 JsonPath::Scope targetScope(ctx.path(), "target");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 #include "engine/reflect/PersistentCall.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/Value.h"
@@ -41,9 +41,9 @@ public:
     // Bind operation `method` of object `target` (which must exist and be of a registered
     // class): without argument, with a fixed argument, or passing the event's arguments.
     // Throw ReflectionError when the operation does not exist or its parameters do not fit.
-    void addPersistentCall(core::ObjectId target, std::string_view method);
-    void addPersistentCall(core::ObjectId target, std::string_view method, const Value& argument);
-    void addDynamicCall(core::ObjectId target, std::string_view method);
+    void addPersistentCall(object::ObjectId target, std::string_view method);
+    void addPersistentCall(object::ObjectId target, std::string_view method, const Value& argument);
+    void addDynamicCall(object::ObjectId target, std::string_view method);
     void clearPersistentCalls();
     // Same argument types required (else ReflectionError); run-time listeners are not copied.
     void copyPersistentCallsFrom(const EditorEventBase& other);
@@ -69,8 +69,9 @@ protected:
 
 private:
     // Checks `method` of `targetType` against the mode; throws ReflectionError with the reason.
-    PersistentCall bind(const TypeInfo& targetType, core::ObjectId target, std::string_view method,
-                        PersistentCall::Mode mode, const Value* argument) const;
+    PersistentCall bind(const TypeInfo& targetType, object::ObjectId target,
+                        std::string_view method, PersistentCall::Mode mode,
+                        const Value* argument) const;
     void add(PersistentCall call);
     void requireNotInvoking() const;
 

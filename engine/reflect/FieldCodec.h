@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3Int.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/DeserializationContext.h"
 #include "engine/reflect/JsonIo.h"
 #include "engine/reflect/Reflected.h"
@@ -279,12 +279,12 @@ struct FieldCodec<E> {
 
 // Through the context, which decides the JSON form and checks the class.
 template <class T>
-struct FieldCodec<core::Ref<T>> {
-    static void toJson(const core::Ref<T>& v, nlohmann::json& out, SerializationContext& ctx) {
+struct FieldCodec<object::Ref<T>> {
+    static void toJson(const object::Ref<T>& v, nlohmann::json& out, SerializationContext& ctx) {
         JsonIo::writeRef(out, v.id(), TypeRegistry::get<T>(), ctx);
     }
-    static void fromJson(core::Ref<T>& v, const nlohmann::json& in, DeserializationContext& ctx) {
-        v = core::Ref<T>::fromId(JsonIo::readRef(in, TypeRegistry::get<T>(), ctx));
+    static void fromJson(object::Ref<T>& v, const nlohmann::json& in, DeserializationContext& ctx) {
+        v = object::Ref<T>::fromId(JsonIo::readRef(in, TypeRegistry::get<T>(), ctx));
     }
 };
 

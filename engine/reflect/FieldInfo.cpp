@@ -1,6 +1,6 @@
 #include "engine/reflect/FieldInfo.h"
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/FieldAccess.h"
 #include "engine/reflect/ReflectionError.h"
 #include "engine/reflect/SerializationError.h"
@@ -35,7 +35,7 @@ const void* FieldInfo::adjust(const void* object) const {
     return adjust(const_cast<void*>(object));
 }
 
-void* FieldInfo::castObject(const core::Object& object) const {
+void* FieldInfo::castObject(const object::Object& object) const {
     void* self = const_cast<void*>(listedIn_->cast(object));
     if (self == nullptr) {
         throw ReflectionError(fmt::format("{}.{}: object '{}' is not a {}", listedIn_->name(),
@@ -64,11 +64,11 @@ void FieldInfo::set(void* object, const Value& value) const {
     }
 }
 
-Value FieldInfo::get(const core::Object& object) const {
+Value FieldInfo::get(const object::Object& object) const {
     return get(castObject(object));
 }
 
-void FieldInfo::set(core::Object& object, const Value& value) const {
+void FieldInfo::set(object::Object& object, const Value& value) const {
     set(castObject(object), value);
 }
 

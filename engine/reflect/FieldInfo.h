@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::core {
+namespace engine::object {
 class Object;
 }
 
@@ -59,8 +59,8 @@ public:
     Value get(const void* object) const;
     void set(void* object, const Value& value) const;
     // Same on an engine object: the object must be an instance of listedIn().
-    Value get(const core::Object& object) const;
-    void set(core::Object& object, const Value& value) const;
+    Value get(const object::Object& object) const;
+    void set(object::Object& object, const Value& value) const;
     // Parses console text as this field's kind, then sets it.
     void setFromText(void* object, std::string_view text) const;
 
@@ -80,7 +80,7 @@ private:
     // Pointer to the declaring type's part of `object`.
     void* adjust(void* object) const;
     const void* adjust(const void* object) const;
-    void* castObject(const core::Object& object) const;
+    void* castObject(const object::Object& object) const;
     [[noreturn]] void rethrow(const std::exception& error) const;
 
     std::string name_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Curve.h"
@@ -11,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector3Int.h"
 #include "engine/math/Vector4.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -83,12 +83,12 @@ private:
 };
 
 template <class T>
-struct FieldTypeName<core::Ref<T>> {
+struct FieldTypeName<object::Ref<T>> {
     static std::string name() { return "Ref<" + TypeRegistry::get<T>().name() + ">"; }
 };
 
 // Event arguments may be plain pointers to objects.
-template <std::derived_from<core::Object> T>
+template <std::derived_from<object::Object> T>
 struct FieldTypeName<T*> {
     static std::string name() { return TypeRegistry::get<std::remove_const_t<T>>().name(); }
 };

@@ -408,13 +408,13 @@ std::int64_t JsonIo::readEnum(const Json& in, const TypeInfo& type, Deserializat
                    std::numeric_limits<std::int64_t>::max(), ctx);
 }
 
-void JsonIo::writeRef(Json& out, core::ObjectId id, const TypeInfo& expected,
+void JsonIo::writeRef(Json& out, object::ObjectId id, const TypeInfo& expected,
                       SerializationContext& ctx) {
     out = ctx.writeRef(id, expected);
 }
 
-core::ObjectId JsonIo::readRef(const Json& in, const TypeInfo& expected,
-                               DeserializationContext& ctx) {
+object::ObjectId JsonIo::readRef(const Json& in, const TypeInfo& expected,
+                                 DeserializationContext& ctx) {
     return ctx.readRef(in, expected);
 }
 

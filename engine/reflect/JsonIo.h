@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
 #include "engine/math/Curve.h"
+#include "engine/object/ObjectId.h"
 #include "engine/reflect/FunctionRef.h"
 #include "engine/reflect/ValueKind.h"
 
@@ -108,10 +108,10 @@ public:
     static std::int64_t readEnum(const Json& in, const TypeInfo& type, DeserializationContext& ctx);
 
     // Object references, through the context.
-    static void writeRef(Json& out, core::ObjectId id, const TypeInfo& expected,
+    static void writeRef(Json& out, object::ObjectId id, const TypeInfo& expected,
                          SerializationContext& ctx);
-    static core::ObjectId readRef(const Json& in, const TypeInfo& expected,
-                                  DeserializationContext& ctx);
+    static object::ObjectId readRef(const Json& in, const TypeInfo& expected,
+                                    DeserializationContext& ctx);
 };
 
 } // namespace engine::reflect

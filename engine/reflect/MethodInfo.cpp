@@ -1,6 +1,6 @@
 #include "engine/reflect/MethodInfo.h"
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/ReflectionError.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -96,7 +96,7 @@ Value MethodInfo::call(void* self, std::span<const Value> actual) const {
     }
 }
 
-Value MethodInfo::invoke(core::Object& self, std::span<const Value> args) const {
+Value MethodInfo::invoke(object::Object& self, std::span<const Value> args) const {
     void* cast = isStatic_ ? nullptr : listedIn_->cast(self);
     if (!isStatic_ && cast == nullptr) {
         throw ReflectionError(fmt::format("{}: object '{}' is not a {}", qualifiedName(),

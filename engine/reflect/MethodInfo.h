@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::core {
+namespace engine::object {
 class Object;
 }
 
@@ -59,8 +59,8 @@ public:
     Value invoke(void* self, std::initializer_list<Value> args) const {
         return invoke(self, std::span<const Value>(args.begin(), args.size()));
     }
-    Value invoke(core::Object& self, std::span<const Value> args) const;
-    Value invoke(core::Object& self, std::initializer_list<Value> args) const {
+    Value invoke(object::Object& self, std::span<const Value> args) const;
+    Value invoke(object::Object& self, std::initializer_list<Value> args) const {
         return invoke(self, std::span<const Value>(args.begin(), args.size()));
     }
     Value invokeStatic(std::span<const Value> args) const { return invoke(nullptr, args); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 #include "engine/reflect/Value.h"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct PersistentCall {
         Dynamic,    // called with the event's own arguments
     };
 
-    core::ObjectId target;
+    object::ObjectId target;
     const MethodInfo* method = nullptr;
     Mode mode = Mode::NoArgument;
     Value argument;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 #include <concepts>
 #include <type_traits>
@@ -55,7 +55,7 @@ concept Reflectable = detail::HasMemberReflect<T> || detail::HasFreeReflect<T>;
 // A plain struct serialised field by field through its own registration.
 template <class T>
 concept ReflectedRecord =
-    std::is_class_v<T> && !std::derived_from<T, core::Object> && Reflectable<T>;
+    std::is_class_v<T> && !std::derived_from<T, object::Object> && Reflectable<T>;
 
 } // namespace engine::reflect
 

@@ -12,7 +12,7 @@
 
 namespace engine::reflect {
 
-const TypeInfo& typeOf(const core::Object& object) {
+const TypeInfo& typeOf(const object::Object& object) {
     const TypeInfo* type = TypeRegistry::of(object);
     if (type == nullptr) {
         throw ReflectionError(fmt::format("object '{}' is of an unregistered class ({})",
@@ -21,7 +21,7 @@ const TypeInfo& typeOf(const core::Object& object) {
     return *type;
 }
 
-bool copyFields(const core::Object& from, core::Object& to) {
+bool copyFields(const object::Object& from, object::Object& to) {
     if (typeid(from) != typeid(to)) {
         return false;
     }
@@ -33,28 +33,28 @@ bool copyFields(const core::Object& from, core::Object& to) {
     return true;
 }
 
-nlohmann::json toJson(const core::Object& object) {
+nlohmann::json toJson(const object::Object& object) {
     SerializationContext ctx;
     return toJson(object, ctx);
 }
 
-nlohmann::json toJson(const core::Object& object, SerializationContext& ctx) {
+nlohmann::json toJson(const object::Object& object, SerializationContext& ctx) {
     const TypeInfo& type = typeOf(object);
     nlohmann::json out;
     type.fieldsToJson(type.cast(object), out, ctx);
     return out;
 }
 
-std::string toJsonText(const core::Object& object, int indent) {
+std::string toJsonText(const object::Object& object, int indent) {
     return toJson(object).dump(indent);
 }
 
-void overwriteFromJson(core::Object& object, const nlohmann::json& in) {
+void overwriteFromJson(object::Object& object, const nlohmann::json& in) {
     DeserializationContext ctx;
     overwriteFromJson(object, in, ctx);
 }
 
-void overwriteFromJson(core::Object& object, const nlohmann::json& in,
+void overwriteFromJson(object::Object& object, const nlohmann::json& in,
                        DeserializationContext& ctx) {
     const TypeInfo& type = typeOf(object);
     type.fieldsFromJson(type.cast(object), in, ctx);
@@ -72,7 +72,7 @@ nlohmann::json parseText(std::string_view text) {
 
 } // namespace
 
-void overwriteFromJsonText(core::Object& object, std::string_view text) {
+void overwriteFromJsonText(object::Object& object, std::string_view text) {
     overwriteFromJson(object, parseText(text));
 }
 
@@ -108,17 +108,17 @@ const FieldInfo& requireField(const TypeInfo& type, std::string_view field) {
 
 } // namespace
 
-Value getField(const core::Object& object, std::string_view field) {
+Value getField(const object::Object& object, std::string_view field) {
     const TypeInfo& type = typeOf(object);
     return requireField(type, field).get(type.cast(object));
 }
 
-void setField(core::Object& object, std::string_view field, const Value& value) {
+void setField(object::Object& object, std::string_view field, const Value& value) {
     const TypeInfo& type = typeOf(object);
     requireField(type, field).set(type.cast(object), value);
 }
 
-Value invokeMethod(core::Object& object, std::string_view method, std::span<const Value> args) {
+Value invokeMethod(object::Object& object, std::string_view method, std::span<const Value> args) {
     const TypeInfo& type = typeOf(object);
     const MethodInfo* info = type.findMethod(method);
     if (info == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/DeserializationContext.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/reflect/SerializationContext.h"
@@ -21,18 +21,19 @@ namespace engine::reflect {
 
 // Copies every field of `from` onto `to` (deep: lists are copied, references keep pointing at
 // the same objects). False, and nothing copied, unless both are of the same registered class.
-bool copyFields(const core::Object& from, core::Object& to);
+bool copyFields(const object::Object& from, object::Object& to);
 
 // The object's fields as a JSON object ({"speed": 2.5, ...}), with in-memory references
 // unless a context says otherwise.
-nlohmann::json toJson(const core::Object& object);
-nlohmann::json toJson(const core::Object& object, SerializationContext& ctx);
-std::string toJsonText(const core::Object& object, int indent = 2);
+nlohmann::json toJson(const object::Object& object);
+nlohmann::json toJson(const object::Object& object, SerializationContext& ctx);
+std::string toJsonText(const object::Object& object, int indent = 2);
 // Sets the fields named in `in`; unknown keys are ignored, absent fields keep their values.
-void overwriteFromJson(core::Object& object, const nlohmann::json& in);
-void overwriteFromJson(core::Object& object, const nlohmann::json& in, DeserializationContext& ctx);
+void overwriteFromJson(object::Object& object, const nlohmann::json& in);
+void overwriteFromJson(object::Object& object, const nlohmann::json& in,
+                       DeserializationContext& ctx);
 // Malformed text is a SerializationError at "$".
-void overwriteFromJsonText(core::Object& object, std::string_view text);
+void overwriteFromJsonText(object::Object& object, std::string_view text);
 
 // The same for plain records, by their registered type.
 nlohmann::json recordToJson(const TypeInfo& type, const void* record);
@@ -62,23 +63,23 @@ void copyFields(const R& from, R& to) {
 }
 
 // The registered class of `object`; throws ReflectionError when it has none.
-const TypeInfo& typeOf(const core::Object& object);
+const TypeInfo& typeOf(const object::Object& object);
 
 // Field access and calls by name, e.g. for the debug console.
-Value getField(const core::Object& object, std::string_view field);
-void setField(core::Object& object, std::string_view field, const Value& value);
-Value invokeMethod(core::Object& object, std::string_view method, std::span<const Value> args);
-inline Value invokeMethod(core::Object& object, std::string_view method,
+Value getField(const object::Object& object, std::string_view field);
+void setField(object::Object& object, std::string_view field, const Value& value);
+Value invokeMethod(object::Object& object, std::string_view method, std::span<const Value> args);
+inline Value invokeMethod(object::Object& object, std::string_view method,
                           std::initializer_list<Value> args = {}) {
     return invokeMethod(object, method, std::span<const Value>(args.begin(), args.size()));
 }
 
 template <class V>
-V getFieldAs(const core::Object& object, std::string_view field) {
+V getFieldAs(const object::Object& object, std::string_view field) {
     return ValueTraits<V>::fromValue(getField(object, field));
 }
 template <class V>
-void setFieldAs(core::Object& object, std::string_view field, const V& value) {
+void setFieldAs(object::Object& object, std::string_view field, const V& value) {
     setField(object, field, ValueTraits<V>::toValue(value));
 }
 

@@ -1,14 +1,14 @@
 #include "engine/reflect/SerializationContext.h"
 
-#include "engine/core/ObjectTable.h"
+#include "engine/object/ObjectTable.h"
 #include "engine/reflect/SerializationError.h"
 
 #include <nlohmann/json.hpp>
 
 namespace engine::reflect {
 
-nlohmann::json SerializationContext::writeRef(core::ObjectId id, const TypeInfo&) {
-    if (core::ObjectTable::resolveCurrent(id) == nullptr) {
+nlohmann::json SerializationContext::writeRef(object::ObjectId id, const TypeInfo&) {
+    if (object::ObjectTable::resolveCurrent(id) == nullptr) {
         return nullptr;
     }
     return nlohmann::json{{"live", id.packed()}};

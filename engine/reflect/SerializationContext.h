@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 #include "engine/reflect/JsonPath.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,7 +22,7 @@ public:
 
     // JSON for a reference to object `id`, declared as pointing to an `expected`. The default
     // writes null for none or an object that no longer exists.
-    virtual nlohmann::json writeRef(core::ObjectId id, const TypeInfo& expected);
+    virtual nlohmann::json writeRef(object::ObjectId id, const TypeInfo& expected);
 
     JsonPath& path() { return path_; }
     // Throws SerializationError at the current path.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/FieldAccessors.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/FieldTypeName.h"
@@ -61,7 +61,7 @@ public:
     TypeBuilder& base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>,
                       "base<B>(): B must be a base class of the reflected type");
-        static_assert(std::derived_from<T, core::Object> == std::derived_from<B, core::Object>,
+        static_assert(std::derived_from<T, object::Object> == std::derived_from<B, object::Object>,
                       "base<B>(): an object class's base must be an object class");
         info_.base_ = &TypeRegistry::get<B>();
         info_.upcast_ = [](void* self) -> void* {
@@ -210,26 +210,26 @@ private:
         info_.name_ = detail::defaultTypeName(typeid(T));
         if constexpr (std::is_enum_v<T>) {
             info_.kind_ = TypeKind::Enum;
-        } else if constexpr (std::derived_from<T, core::Object>) {
+        } else if constexpr (std::derived_from<T, object::Object>) {
             info_.kind_ = TypeKind::Object;
             info_.abstract_ = std::is_abstract_v<T>;
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-                info_.createObject_ = []() -> std::unique_ptr<core::Object> {
+                info_.createObject_ = []() -> std::unique_ptr<object::Object> {
                     return std::make_unique<T>();
                 };
             }
-            info_.isInstance_ = [](const core::Object& object) {
-                if constexpr (std::is_same_v<T, core::Object>) {
+            info_.isInstance_ = [](const object::Object& object) {
+                if constexpr (std::is_same_v<T, object::Object>) {
                     return true;
                 } else {
                     return dynamic_cast<const T*>(&object) != nullptr;
                 }
             };
-            info_.castObject_ = [](core::Object& object) -> void* {
+            info_.castObject_ = [](object::Object& object) -> void* {
                 return dynamic_cast<T*>(&object);
             };
-            if constexpr (!std::is_same_v<T, core::Object>) {
-                base<core::Object>();
+            if constexpr (!std::is_same_v<T, object::Object>) {
+                base<object::Object>();
             }
             // Components state their order once, as a class constant; the registry follows it.
             if constexpr (requires { T::kExecutionOrder; }) {
@@ -364,7 +364,7 @@ struct Reflector {
 
 // The root class is described by the registry itself.
 template <>
-struct Reflector<core::Object> {
+struct Reflector<object::Object> {
     static void build(TypeInfo& info);
 };
 

@@ -1,7 +1,7 @@
 #include "engine/reflect/TypeInfo.h"
 
-#include "engine/core/Object.h"
 #include "engine/datafile/UnknownKey.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/DeserializationContext.h"
 #include "engine/reflect/JsonIo.h"
 #include "engine/reflect/ReflectionError.h"
@@ -129,7 +129,7 @@ void TypeInfo::copyFields(const void* from, void* to) const {
     }
 }
 
-std::unique_ptr<core::Object> TypeInfo::create() const {
+std::unique_ptr<object::Object> TypeInfo::create() const {
     if (createObject_ == nullptr) {
         throw ReflectionError(fmt::format("{} cannot be created (abstract, not an object class, "
                                           "or not default-constructible)",
@@ -138,16 +138,16 @@ std::unique_ptr<core::Object> TypeInfo::create() const {
     return createObject_();
 }
 
-bool TypeInfo::isInstance(const core::Object& object) const {
+bool TypeInfo::isInstance(const object::Object& object) const {
     return isInstance_ != nullptr && isInstance_(object);
 }
 
-void* TypeInfo::cast(core::Object& object) const {
+void* TypeInfo::cast(object::Object& object) const {
     return castObject_ ? castObject_(object) : nullptr;
 }
 
-const void* TypeInfo::cast(const core::Object& object) const {
-    return castObject_ ? castObject_(const_cast<core::Object&>(object)) : nullptr;
+const void* TypeInfo::cast(const object::Object& object) const {
+    return castObject_ ? castObject_(const_cast<object::Object&>(object)) : nullptr;
 }
 
 void TypeInfo::constructAt(void* storage) const {

@@ -14,14 +14,14 @@
 #include <typeindex>
 #include <vector>
 
-namespace engine::core {
+namespace engine::object {
 class Object;
 }
 
 namespace engine::reflect {
 
 enum class TypeKind : std::uint8_t {
-    Object, // derives from core::Object: created by the factory, owned by an object table
+    Object, // derives from object::Object: created by the factory, owned by an object table
     Record, // plain serialisable struct, held by value in fields
     Enum,
 };
@@ -86,12 +86,12 @@ public:
     // Object classes.
     bool canCreate() const { return createObject_ != nullptr; }
     // A new default-constructed instance; throws ReflectionError for abstract classes.
-    std::unique_ptr<core::Object> create() const;
-    bool isInstance(const core::Object& object) const;
+    std::unique_ptr<object::Object> create() const;
+    bool isInstance(const object::Object& object) const;
     // `object` as a pointer to this class (what FieldInfo and MethodInfo take), or null when
     // it is not an instance.
-    void* cast(core::Object& object) const;
-    const void* cast(const core::Object& object) const;
+    void* cast(object::Object& object) const;
+    const void* cast(const object::Object& object) const;
 
     // Plain records: raw storage management for tools that hold records of a type known only
     // at run time.
@@ -137,9 +137,9 @@ private:
     std::vector<MethodInfo> staticMethods_;
     std::vector<Enumerator> enumerators_;
 
-    std::unique_ptr<core::Object> (*createObject_)() = nullptr;
-    bool (*isInstance_)(const core::Object&) = nullptr;
-    void* (*castObject_)(core::Object&) = nullptr;
+    std::unique_ptr<object::Object> (*createObject_)() = nullptr;
+    bool (*isInstance_)(const object::Object&) = nullptr;
+    void* (*castObject_)(object::Object&) = nullptr;
 
     std::size_t size_ = 0;
     std::size_t alignment_ = 0;

@@ -1,6 +1,6 @@
 #include "engine/reflect/TypeListing.h"
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/SerializationContext.h"
 #include "engine/reflect/TypeInfo.h"
@@ -53,7 +53,7 @@ public:
     const void* instance() const { return instance_; }
 
 private:
-    std::unique_ptr<core::Object> object_;
+    std::unique_ptr<object::Object> object_;
     std::shared_ptr<void> record_;
     const void* instance_ = nullptr;
 };

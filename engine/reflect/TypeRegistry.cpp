@@ -1,6 +1,6 @@
 #include "engine/reflect/TypeRegistry.h"
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <fmt/format.h>
@@ -73,7 +73,7 @@ const TypeInfo* TypeRegistry::find(std::type_index type) {
     return it->second.get();
 }
 
-const TypeInfo* TypeRegistry::of(const core::Object& object) {
+const TypeInfo* TypeRegistry::of(const object::Object& object) {
     return find(typeid(object));
 }
 
@@ -92,11 +92,11 @@ std::vector<const TypeInfo*> TypeRegistry::derivedFrom(const TypeInfo& base) {
 }
 
 const TypeInfo& TypeRegistry::objectType() {
-    return get<core::Object>();
+    return get<object::Object>();
 }
 
-void detail::Reflector<core::Object>::build(TypeInfo& info) {
-    TypeBuilder<core::Object> type(info);
+void detail::Reflector<object::Object>::build(TypeInfo& info) {
+    TypeBuilder<object::Object> type(info);
     type.name("engine.core.Object").abstract();
 }
 

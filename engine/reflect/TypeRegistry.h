@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine::core {
+namespace engine::object {
 class Object;
 }
 
@@ -47,14 +47,14 @@ public:
     static const TypeInfo* find(std::type_index type);
     // The registered class of `object`'s dynamic type, or null when that class has not been
     // registered.
-    static const TypeInfo* of(const core::Object& object);
+    static const TypeInfo* of(const object::Object& object);
 
     // Every registered type, in registration order (a base before its subclasses).
     static std::span<const TypeInfo* const> all();
     // Every registered strict subclass of `base`, abstract ones included, in registration order.
     static std::vector<const TypeInfo*> derivedFrom(const TypeInfo& base);
 
-    // The root class, core::Object.
+    // The root class, object::Object.
     static const TypeInfo& objectType();
 
     // Used by get<T>(): the TypeInfo for `type`, built by `build` if it was not yet.

@@ -1,6 +1,6 @@
 #include "engine/reflect/Value.h"
 
-#include "engine/core/TextCompare.h"
+#include "engine/object/TextCompare.h"
 #include "engine/reflect/ReflectionError.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -15,8 +15,8 @@ namespace engine::reflect {
 
 namespace {
 
-using engine::core::equalsIgnoreCase;
-using engine::core::trimSpaces;
+using engine::object::equalsIgnoreCase;
+using engine::object::trimSpaces;
 
 std::string floatText(double value, bool single) {
     std::array<char, 64> buffer{};
@@ -215,7 +215,7 @@ CLIMB_VALUE_READER(Quaternion, Quaternion)
 CLIMB_VALUE_READER(Color, Color)
 #undef CLIMB_VALUE_READER
 
-core::ObjectId Value::asObject() const {
+object::ObjectId Value::asObject() const {
     if (const auto* o = std::get_if<ObjectValue>(&data_)) {
         return o->id;
     }
@@ -336,7 +336,7 @@ std::string Value::toString() const {
         return floatsText({v.r, v.g, v.b, v.a});
     }
     case ValueKind::Object: {
-        const core::ObjectId id = std::get<ObjectValue>(data_).id;
+        const object::ObjectId id = std::get<ObjectValue>(data_).id;
         return id.isNone() ? "none" : fmt::format("#{}:{}", id.index, id.generation);
     }
     case ValueKind::Enum: {
@@ -432,10 +432,10 @@ Value Value::parse(std::string_view rawText, ValueKind kind, const TypeInfo* enu
     }
     case ValueKind::Object: {
         if (text.empty() || equalsIgnoreCase(text, "none") || equalsIgnoreCase(text, "null")) {
-            return core::ObjectId{};
+            return object::ObjectId{};
         }
         const std::size_t colon = text.find(':');
-        core::ObjectId id;
+        object::ObjectId id;
         if (text.front() != '#' || colon == std::string_view::npos ||
             !parseNumber(text.substr(1, colon - 1), id.index) ||
             !parseNumber(text.substr(colon + 1), id.generation)) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "engine/object/ObjectId.h"
 #include "engine/reflect/ValueKind.h"
 
 #include <concepts>
@@ -37,7 +37,7 @@ public:
         friend bool operator==(const EnumValue&, const EnumValue&) = default;
     };
     struct ObjectValue {
-        core::ObjectId id;
+        object::ObjectId id;
         friend bool operator==(const ObjectValue&, const ObjectValue&) = default;
     };
 
@@ -62,7 +62,7 @@ public:
     Value(const math::Vector4& value) : data_(value) {}
     Value(const math::Quaternion& value) : data_(value) {}
     Value(const math::Color& value) : data_(value) {}
-    Value(core::ObjectId id) : data_(ObjectValue{id}) {}
+    Value(object::ObjectId id) : data_(ObjectValue{id}) {}
 
     static Value enumeration(std::int64_t value, const TypeInfo& type) {
         Value result;
@@ -87,7 +87,7 @@ public:
     math::Vector4 asVector4() const;
     math::Quaternion asQuaternion() const;
     math::Color asColor() const;
-    core::ObjectId asObject() const;
+    object::ObjectId asObject() const;
     // The integer of an enumerator of `type` (or of any integer value).
     std::int64_t asEnum(const TypeInfo& type) const;
 

@@ -8,7 +8,7 @@ void failOutOfRange(std::int64_t value) {
     throw ReflectionError(fmt::format("{} is out of range", value));
 }
 
-void failObjectValue(core::ObjectId id, const core::Object* object, const TypeInfo& expected) {
+void failObjectValue(object::ObjectId id, const object::Object* object, const TypeInfo& expected) {
     if (object == nullptr) {
         throw ReflectionError(fmt::format("object #{}:{} does not exist", id.index, id.generation));
     }

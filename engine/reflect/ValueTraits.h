@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/ObjectTable.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/ObjectTable.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/ReflectionError.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
@@ -28,7 +28,7 @@ concept HasValueTraits = requires {
 
 namespace detail {
 [[noreturn]] void failOutOfRange(std::int64_t value);
-[[noreturn]] void failObjectValue(core::ObjectId id, const core::Object* object,
+[[noreturn]] void failObjectValue(object::ObjectId id, const object::Object* object,
                                   const TypeInfo& expected);
 } // namespace detail
 
@@ -121,43 +121,43 @@ struct ValueTraits<E> {
 };
 
 template <>
-struct ValueTraits<core::ObjectId> {
+struct ValueTraits<object::ObjectId> {
     static constexpr ValueKind kind = ValueKind::Object;
     static const TypeInfo* type() { return &TypeRegistry::objectType(); }
-    static Value toValue(core::ObjectId v) { return v; }
-    static core::ObjectId fromValue(const Value& v) { return v.asObject(); }
+    static Value toValue(object::ObjectId v) { return v; }
+    static object::ObjectId fromValue(const Value& v) { return v.asObject(); }
 };
 
 // An object Value converts to a reference only when the object exists and is a T (none gives
 // an empty reference).
 template <class T>
-requires std::derived_from<T, core::Object>
-struct ValueTraits<core::Ref<T>> {
+requires std::derived_from<T, object::Object>
+struct ValueTraits<object::Ref<T>> {
     static constexpr ValueKind kind = ValueKind::Object;
     static const TypeInfo* type() { return &TypeRegistry::get<T>(); }
-    static Value toValue(const core::Ref<T>& v) { return v.id(); }
-    static core::Ref<T> fromValue(const Value& v) {
-        const core::ObjectId id = v.asObject();
+    static Value toValue(const object::Ref<T>& v) { return v.id(); }
+    static object::Ref<T> fromValue(const Value& v) {
+        const object::ObjectId id = v.asObject();
         if (id.isNone()) {
             return {};
         }
-        core::Object* object = core::ObjectTable::resolveCurrent(id);
+        object::Object* object = object::ObjectTable::resolveCurrent(id);
         T* typed = dynamic_cast<T*>(object);
         if (typed == nullptr) {
             detail::failObjectValue(id, object, *type());
         }
-        return core::Ref<T>(typed);
+        return object::Ref<T>(typed);
     }
 };
 
 template <class T>
-requires std::derived_from<T, core::Object>
+requires std::derived_from<T, object::Object>
 struct ValueTraits<T*> {
     static constexpr ValueKind kind = ValueKind::Object;
     static const TypeInfo* type() { return &TypeRegistry::get<std::remove_const_t<T>>(); }
-    static Value toValue(T* v) { return v ? v->id() : core::ObjectId{}; }
+    static Value toValue(T* v) { return v ? v->id() : object::ObjectId{}; }
     static T* fromValue(const Value& v) {
-        return ValueTraits<core::Ref<std::remove_const_t<T>>>::fromValue(v).get();
+        return ValueTraits<object::Ref<std::remove_const_t<T>>>::fromValue(v).get();
     }
 };
 

@@ -28,7 +28,7 @@ const char* typeName(AnimatorParameterType type) {
 
 } // namespace
 
-void Animator::setController(core::Ref<AnimatorController> controller) {
+void Animator::setController(object::Ref<AnimatorController> controller) {
     controller_ = controller;
     bind();
 }
@@ -37,7 +37,7 @@ void Animator::setController(core::Ref<AnimatorController> controller) {
 // accessors may refresh it.
 void Animator::ensureBound() const {
     const AnimatorController* controller = controller_.get();
-    const core::ObjectId id = controller ? controller->id() : core::ObjectId{};
+    const object::ObjectId id = controller ? controller->id() : object::ObjectId{};
     const std::uint32_t version = controller ? controller->version() : 0;
     if (!bound_ || id != boundId_ || version != boundVersion_) {
         const_cast<Animator*>(this)->bind();
@@ -47,7 +47,7 @@ void Animator::ensureBound() const {
 void Animator::bind() {
     const AnimatorController* controller = controller_.get();
     bound_ = true;
-    boundId_ = controller ? controller->id() : core::ObjectId{};
+    boundId_ = controller ? controller->id() : object::ObjectId{};
     boundVersion_ = controller ? controller->version() : 0;
     values_.clear();
     conditions_.clear();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/render/AnimatorController.h"
 
@@ -33,11 +33,11 @@ public:
     static constexpr int kExecutionOrder = 900; // after game components set parameters
 
     Animator() = default;
-    explicit Animator(core::Ref<AnimatorController> controller) : controller_(controller) {}
+    explicit Animator(object::Ref<AnimatorController> controller) : controller_(controller) {}
 
-    core::Ref<AnimatorController> controller() const { return controller_; }
+    object::Ref<AnimatorController> controller() const { return controller_; }
     // Starts over with the controller: default values, default state.
-    void setController(core::Ref<AnimatorController> controller);
+    void setController(object::Ref<AnimatorController> controller);
 
     float speed = 1.0f;
     bool useUnscaledTime = false;
@@ -122,8 +122,8 @@ private:
     void runMotions();
     float phaseOf(int state, float seconds) const;
 
-    core::Ref<AnimatorController> controller_;
-    core::ObjectId boundId_;
+    object::Ref<AnimatorController> controller_;
+    object::ObjectId boundId_;
     std::uint32_t boundVersion_ = 0;
     bool bound_ = false;
 

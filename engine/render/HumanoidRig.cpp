@@ -100,7 +100,7 @@ void HumanoidRig::addPartGeometry(MeshBuilder& builder, HumanoidPart part,
     }
 }
 
-HumanoidRig HumanoidRig::build(core::Transform* parent, core::Ref<Material> material,
+HumanoidRig HumanoidRig::build(core::Transform* parent, object::Ref<Material> material,
                                float height) {
     core::World& world = core::World::current();
     HumanoidRig rig;
@@ -132,7 +132,7 @@ HumanoidRig HumanoidRig::build(core::Transform* parent, core::Ref<Material> mate
         const Vector3 parentJoint =
             part == HumanoidPart::Hips ? Vector3::zero : jointPosition(parentOf(part), height);
         object.transform().setLocalPosition(jointPosition(part, height) - parentJoint);
-        object.addComponent<MeshFilter>(core::Ref<Mesh>(meshes[static_cast<std::size_t>(i)]));
+        object.addComponent<MeshFilter>(object::Ref<Mesh>(meshes[static_cast<std::size_t>(i)]));
         object.addComponent<MeshRenderer>().setSharedMaterial(material);
         rig.parts[static_cast<std::size_t>(i)] = &object.transform();
     }

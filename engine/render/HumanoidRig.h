@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/Ref.h"
 
 #include <array>
 #include <string_view>
@@ -44,7 +44,7 @@ struct HumanoidRig {
     // Builds the figure under `parent` (the active scene's root when null). Every part gets a
     // MeshFilter and a MeshRenderer sharing `material`; the two arms share one mesh asset, as
     // do the two legs.
-    static HumanoidRig build(core::Transform* parent, core::Ref<Material> material,
+    static HumanoidRig build(core::Transform* parent, object::Ref<Material> material,
                              float height = 1.8f);
 
     static std::string_view partName(HumanoidPart part);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 
 namespace engine::render {
@@ -15,16 +15,16 @@ public:
     CLIMB_REFLECTED(MeshFilter);
 
     MeshFilter() = default;
-    explicit MeshFilter(core::Ref<Mesh> mesh) : mesh_(mesh) {}
+    explicit MeshFilter(object::Ref<Mesh> mesh) : mesh_(mesh) {}
 
-    core::Ref<Mesh> mesh() const { return mesh_; }
-    void setMesh(core::Ref<Mesh> mesh) { mesh_ = mesh; }
+    object::Ref<Mesh> mesh() const { return mesh_; }
+    void setMesh(object::Ref<Mesh> mesh) { mesh_ = mesh; }
 
 protected:
     bool receivesFrameSteps() const override { return false; }
 
 private:
-    core::Ref<Mesh> mesh_;
+    object::Ref<Mesh> mesh_;
 };
 
 } // namespace engine::render

@@ -15,7 +15,7 @@ public:
     const Mesh* drawMesh() const override;
 
 private:
-    mutable core::Ref<MeshFilter> filter_; // found on first use, looked up again once gone
+    mutable object::Ref<MeshFilter> filter_; // found on first use, looked up again once gone
 };
 
 } // namespace engine::render

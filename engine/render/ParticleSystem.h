@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Random.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/render/ParticleTypes.h"
 
@@ -67,7 +67,7 @@ public:
     math::Color endColor = math::Color::white; // multiplies the start colour at the end of life
     float endSizeMultiplier = 1.0f;
 
-    core::Ref<Material> material;
+    object::Ref<Material> material;
 
     int maxParticles() const { return maxParticles_; }
     // Reallocates the buffer; live particles beyond the new limit are dropped.

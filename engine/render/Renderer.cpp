@@ -25,7 +25,7 @@ Renderer::~Renderer() {
     removeFromRegistry();
 }
 
-core::Ref<Material> Renderer::sharedMaterial(int index) const {
+object::Ref<Material> Renderer::sharedMaterial(int index) const {
     if (index < 0 || index >= materialCount()) {
         return {};
     }
@@ -43,14 +43,14 @@ Renderer::Slot& Renderer::slot(int index) {
     return slots_[static_cast<std::size_t>(index)];
 }
 
-void Renderer::setSharedMaterial(core::Ref<Material> material, int index) {
+void Renderer::setSharedMaterial(object::Ref<Material> material, int index) {
     Slot& s = slot(index);
     s.shared = material;
     s.usingOwn = false;
 }
 
-std::vector<core::Ref<Material>> Renderer::sharedMaterials() const {
-    std::vector<core::Ref<Material>> list;
+std::vector<object::Ref<Material>> Renderer::sharedMaterials() const {
+    std::vector<object::Ref<Material>> list;
     list.reserve(slots_.size());
     for (int i = 0; i < materialCount(); ++i) {
         list.push_back(sharedMaterial(i));
@@ -58,7 +58,7 @@ std::vector<core::Ref<Material>> Renderer::sharedMaterials() const {
     return list;
 }
 
-void Renderer::setSharedMaterials(std::vector<core::Ref<Material>> materials) {
+void Renderer::setSharedMaterials(std::vector<object::Ref<Material>> materials) {
     for (std::size_t i = materials.size(); i < slots_.size(); ++i) {
         releaseOwn(slots_[i]);
     }

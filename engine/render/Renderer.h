@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/render/Bounds.h"
 
@@ -34,14 +34,14 @@ public:
     int materialCount() const { return static_cast<int>(slots_.size()); }
     // What slot `index` draws with: the own copy once material() made one, else the assigned
     // asset. Empty when the slot does not exist or holds nothing.
-    core::Ref<Material> sharedMaterial(int index = 0) const;
-    void setSharedMaterial(core::Ref<Material> material, int index = 0);
+    object::Ref<Material> sharedMaterial(int index = 0) const;
+    void setSharedMaterial(object::Ref<Material> material, int index = 0);
     // Same as setSharedMaterial: the renderer never edits an assigned material in place.
-    void setMaterial(core::Ref<Material> material, int index = 0) {
+    void setMaterial(object::Ref<Material> material, int index = 0) {
         setSharedMaterial(material, index);
     }
-    std::vector<core::Ref<Material>> sharedMaterials() const;
-    void setSharedMaterials(std::vector<core::Ref<Material>> materials);
+    std::vector<object::Ref<Material>> sharedMaterials() const;
+    void setSharedMaterials(std::vector<object::Ref<Material>> materials);
     // The renderer's own copy of slot `index` (made on first use; a slot without a material
     // gets a default white one).
     Material& material(int index = 0);
@@ -80,8 +80,8 @@ protected:
 
 private:
     struct Slot {
-        core::Ref<Material> shared;
-        core::Ref<Material> own; // the renderer's copy, kept for reuse once made
+        object::Ref<Material> shared;
+        object::Ref<Material> own; // the renderer's copy, kept for reuse once made
         bool usingOwn = false;
     };
     Slot& slot(int index);

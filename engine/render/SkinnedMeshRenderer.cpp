@@ -12,7 +12,7 @@ using math::Vector3;
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
 
-void SkinnedMeshRenderer::setMesh(core::Ref<Mesh> mesh) {
+void SkinnedMeshRenderer::setMesh(object::Ref<Mesh> mesh) {
     mesh_ = mesh;
     fitWeights();
     ++weightsVersion_;
@@ -122,7 +122,7 @@ const Mesh& SkinnedMeshRenderer::bakedMesh() {
     }
     fitWeights();
     const Mesh* source = mesh_.get();
-    const core::ObjectId from = source ? source->id() : core::ObjectId{};
+    const object::ObjectId from = source ? source->id() : object::ObjectId{};
     const std::uint32_t meshVersion = source ? source->version() : 0;
     if (baked_->version() == 0 || from != bakedFrom_ || meshVersion != bakedMeshVersion_ ||
         weightsVersion_ != bakedWeightsVersion_) {

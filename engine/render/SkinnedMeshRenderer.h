@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -19,11 +19,11 @@ public:
     CLIMB_REFLECTED(SkinnedMeshRenderer);
 
     SkinnedMeshRenderer() = default;
-    explicit SkinnedMeshRenderer(core::Ref<Mesh> mesh) { setMesh(mesh); }
+    explicit SkinnedMeshRenderer(object::Ref<Mesh> mesh) { setMesh(mesh); }
     ~SkinnedMeshRenderer() override;
 
-    core::Ref<Mesh> mesh() const { return mesh_; }
-    void setMesh(core::Ref<Mesh> mesh);
+    object::Ref<Mesh> mesh() const { return mesh_; }
+    void setMesh(object::Ref<Mesh> mesh);
 
     int blendShapeCount() const;
     // An index outside the mesh's shapes logs a warning (once per renderer) and reads 0 or
@@ -55,13 +55,13 @@ private:
     bool checkIndex(int index) const;
     void fitWeights();
 
-    core::Ref<Mesh> mesh_;
+    object::Ref<Mesh> mesh_;
     std::vector<float> weights_;
     std::uint32_t weightsVersion_ = 0;
     mutable bool warned_ = false;
 
     std::unique_ptr<Mesh> baked_;
-    core::ObjectId bakedFrom_;
+    object::ObjectId bakedFrom_;
     std::uint32_t bakedMeshVersion_ = 0;
     std::uint32_t bakedWeightsVersion_ = 0;
 };

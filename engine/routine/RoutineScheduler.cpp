@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -359,6 +360,19 @@ void RoutineScheduler::reportException(const std::exception_ptr& error) const {
     } catch (...) {
         report("routine ended by an unknown exception");
     }
+}
+
+RoutineScheduler* RoutineScheduler::install(RoutineScheduler* scheduler) {
+    RoutineScheduler* previous = current_;
+    current_ = scheduler;
+    return previous;
+}
+
+RoutineScheduler& RoutineScheduler::current() {
+    if (current_ == nullptr) {
+        throw std::logic_error("no routine scheduler is running");
+    }
+    return *current_;
 }
 
 } // namespace engine::routine

@@ -73,9 +73,18 @@ public:
     // An empty handler restores the default, which prints to stderr.
     void setErrorHandler(ErrorHandler handler);
 
+    // The scheduler of the running frame loop, which installs it; components start their
+    // routines on it. install() returns the scheduler it replaces; current() throws
+    // std::logic_error while none is installed.
+    static RoutineScheduler* install(RoutineScheduler* scheduler);
+    static RoutineScheduler& current();
+    static RoutineScheduler* currentOrNull() { return current_; }
+
     Stats stats() const { return {slots_.capacity(), order_.capacity()}; }
 
 private:
+    static inline RoutineScheduler* current_ = nullptr;
+
     friend class Routine::promise_type;
 
     enum class SlotState : std::uint8_t { Free, Active, Stopping };

@@ -1,7 +1,7 @@
 #include "engine/tween/Tweens.h"
 
-#include "engine/core/ObjectTable.h"
 #include "engine/core/SceneObject.h"
+#include "engine/object/ObjectTable.h"
 
 #include <stdexcept>
 #include <vector>
@@ -24,10 +24,10 @@ TweenManager* Tweens::install(TweenManager* manager) {
 }
 
 bool Tweens::isTargetLive(TargetId target) {
-    return core::ObjectTable::resolveCurrent(core::ObjectId::fromPacked(target)) != nullptr;
+    return object::ObjectTable::resolveCurrent(object::ObjectId::fromPacked(target)) != nullptr;
 }
 
-std::size_t Tweens::killTweensOf(const core::Object& object, bool complete) {
+std::size_t Tweens::killTweensOf(const object::Object& object, bool complete) {
     const auto* sceneObject = dynamic_cast<const core::SceneObject*>(&object);
     if (sceneObject == nullptr) {
         return manager().killTarget(targetOf(object), complete);

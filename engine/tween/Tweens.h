@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/Object.h"
 #include "engine/tween/TweenBuilder.h"
 #include "engine/tween/TweenManager.h"
 
@@ -19,12 +19,12 @@ public:
     static TweenManager& manager();
     static TweenManager* install(TweenManager* manager);
 
-    static TargetId targetOf(const core::Object& object) { return object.id().packed(); }
+    static TargetId targetOf(const object::Object& object) { return object.id().packed(); }
     // True while the object a target id names still exists.
     static bool isTargetLive(TargetId target);
 
     // For a scene object, also the tweens of its components (the shortcuts target those).
-    static std::size_t killTweensOf(const core::Object& object, bool complete = false);
+    static std::size_t killTweensOf(const object::Object& object, bool complete = false);
 
     // World position.
     static TweenBuilder<math::Vector3> move(core::Transform& transform, math::Vector3 end,

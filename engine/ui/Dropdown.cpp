@@ -69,7 +69,7 @@ void Dropdown::refreshShownValue() {
         caption->setText(option ? option->text : std::string());
     }
     if (Image* image = captionImage.get()) {
-        image->setSprite(option ? option->image : core::Ref<Sprite>());
+        image->setSprite(option ? option->image : object::Ref<Sprite>());
         image->setEnabled(option && option->image);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/DropdownOption.h"
@@ -29,15 +29,15 @@ public:
     CLIMB_REFLECTED(Dropdown);
 
     std::vector<DropdownOption> options;
-    core::Ref<Text> captionText;
-    core::Ref<Image> captionImage;
+    object::Ref<Text> captionText;
+    object::Ref<Image> captionImage;
     reflect::EditorEvent<int> onValueChanged;
 
     // The list.
     float itemHeight = 40.0f;
     float itemFontSize = 24.0f;
     float itemPadding = 10.0f;
-    core::Ref<Font> itemFont;
+    object::Ref<Font> itemFont;
     math::Color listColor = math::Color::white;
     math::Color itemColor = math::Color::white;
     math::Color selectedItemColor{0.85f, 0.85f, 0.85f, 1.0f};
@@ -69,8 +69,8 @@ private:
     void set(int value, bool notify);
 
     int value_ = 0;
-    core::Ref<core::SceneObject> list_;
-    core::Ref<core::SceneObject> blocker_;
+    object::Ref<core::SceneObject> list_;
+    object::Ref<core::SceneObject> blocker_;
 };
 
 } // namespace engine::ui

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/UiEventHandler.h"
 
 namespace engine::ui {
@@ -12,7 +12,7 @@ class Dropdown;
 // blocker (index -1: closes the list).
 class DropdownListEntry : public core::Component, public UiEventHandler {
 public:
-    core::Ref<Dropdown> dropdown;
+    object::Ref<Dropdown> dropdown;
     int index = -1;
 
     // Takes the press too, so that the click is its own (not the Dropdown's above it).

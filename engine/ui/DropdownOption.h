@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/Sprite.h"
 
@@ -13,7 +13,7 @@ struct DropdownOption {
     CLIMB_REFLECTED(DropdownOption);
 
     std::string text;
-    core::Ref<Sprite> image;
+    object::Ref<Sprite> image;
 };
 
 } // namespace engine::ui

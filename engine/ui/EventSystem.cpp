@@ -55,7 +55,7 @@ core::SceneObject* objectOf(Graphic* graphic) {
 }
 
 // The handler behind a stored reference, if it is still there and wants `event`.
-UiEventHandler* live(const core::Ref<core::Component>& ref, unsigned event) {
+UiEventHandler* live(const object::Ref<core::Component>& ref, unsigned event) {
     core::Component* component = ref.get();
     if (component == nullptr || !component->isActiveAndEnabled()) {
         return nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/input/InputState.h"
 #include "engine/math/Vector2.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/UiEventHandler.h"
 
@@ -65,12 +65,12 @@ private:
         bool inUse = false;
         bool seen = false;
         bool overUi = false;
-        core::Ref<Graphic> hit;
+        object::Ref<Graphic> hit;
         math::Vector2 position;
         math::Vector2 pressPosition;
         math::Vector2 delta;
-        core::Ref<core::Component> press;
-        core::Ref<core::Component> drag;
+        object::Ref<core::Component> press;
+        object::Ref<core::Component> drag;
         bool dragging = false;
         bool eligibleForClick = false;
         bool useDragThreshold = true;
@@ -88,7 +88,7 @@ private:
     std::array<Pointer, input::InputState::kMaxTouches> pointers_{};
     Pointer mouse_;
     bool mouseSeen_ = false;
-    core::Ref<core::SceneObject> selected_;
+    object::Ref<core::SceneObject> selected_;
     bool selecting_ = false;
 };
 

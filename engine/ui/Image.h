@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImageGeometry.h"
@@ -26,8 +26,8 @@ class Image : public Graphic, public LayoutSource {
 public:
     CLIMB_REFLECTED(Image);
 
-    const core::Ref<Sprite>& sprite() const { return sprite_; }
-    void setSprite(core::Ref<Sprite> sprite) {
+    const object::Ref<Sprite>& sprite() const { return sprite_; }
+    void setSprite(object::Ref<Sprite> sprite) {
         sprite_ = sprite;
         setVerticesDirty();
     }
@@ -77,7 +77,7 @@ public:
     bool isLayoutActive() const override { return isActiveAndEnabled(); }
 
 private:
-    core::Ref<Sprite> sprite_;
+    object::Ref<Sprite> sprite_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/Graphic.h"
@@ -32,8 +32,8 @@ public:
 
     reflect::EditorEvent<std::string> onValueChanged;
     reflect::EditorEvent<std::string> onEndEdit;
-    core::Ref<Text> textComponent;
-    core::Ref<Graphic> placeholder;
+    object::Ref<Text> textComponent;
+    object::Ref<Graphic> placeholder;
     math::Color caretColor{0.2f, 0.2f, 0.2f, 1.0f};
     float caretWidth = 2.0f;
 
@@ -77,7 +77,7 @@ private:
     bool readOnly_ = false;
     bool focused_ = false;
     double focusTime_ = 0.0;
-    core::Ref<Image> caret_;
+    object::Ref<Image> caret_;
 };
 
 } // namespace engine::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/RichText.h"
 
-#include "engine/core/TextCompare.h"
+#include "engine/object/TextCompare.h"
 
 #include <array>
 #include <cctype>
@@ -13,8 +13,8 @@ using math::Color;
 
 namespace {
 
-using engine::core::equalsIgnoreCase;
-using engine::core::trimSpaces;
+using engine::object::equalsIgnoreCase;
+using engine::object::trimSpaces;
 
 constexpr std::size_t kMaxDepth = 32;
 

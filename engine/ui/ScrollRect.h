@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/RectTransform.h"
@@ -24,8 +24,8 @@ class ScrollRect : public core::Component, public UiEventHandler {
 public:
     CLIMB_REFLECTED(ScrollRect);
 
-    core::Ref<RectTransform> content;
-    core::Ref<RectTransform> viewport;
+    object::Ref<RectTransform> content;
+    object::Ref<RectTransform> viewport;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;

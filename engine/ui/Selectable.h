@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/ColorBlock.h"
 #include "engine/ui/Graphic.h"
@@ -26,7 +26,7 @@ public:
     bool isInteractable() const;
     bool isPressed() const { return pressed_; }
 
-    core::Ref<Graphic> targetGraphic;
+    object::Ref<Graphic> targetGraphic;
     SelectableTransition transition = SelectableTransition::ColorTint;
     ColorBlock colors;
 

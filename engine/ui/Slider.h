@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/RectTransform.h"
@@ -21,8 +21,8 @@ public:
     CLIMB_REFLECTED(Slider);
 
     reflect::EditorEvent<float> onValueChanged;
-    core::Ref<RectTransform> fillRect;
-    core::Ref<RectTransform> handleRect;
+    object::Ref<RectTransform> fillRect;
+    object::Ref<RectTransform> handleRect;
 
     float minValue() const { return minValue_; }
     void setMinValue(float value);

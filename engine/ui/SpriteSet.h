@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/DataAsset.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/Sprite.h"
 
@@ -16,7 +16,7 @@ class SpriteSet : public core::DataAsset {
 public:
     CLIMB_REFLECTED(SpriteSet);
 
-    std::vector<core::Ref<Sprite>> sprites;
+    std::vector<object::Ref<Sprite>> sprites;
 
     const Sprite* find(int index) const;
     const Sprite* find(std::string_view name) const;

@@ -55,7 +55,7 @@ void Text::setText(std::string text) {
     }
 }
 
-void Text::setFont(core::Ref<Font> font) {
+void Text::setFont(object::Ref<Font> font) {
     font_ = font;
     changed();
 }
@@ -130,7 +130,7 @@ void Text::setMaxSize(float size) {
     }
 }
 
-void Text::setSpriteSet(core::Ref<SpriteSet> set) {
+void Text::setSpriteSet(object::Ref<SpriteSet> set) {
     spriteSet_ = set;
     changed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -41,8 +41,8 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
-    const core::Ref<Font>& font() const { return font_; }
-    void setFont(core::Ref<Font> font);
+    const object::Ref<Font>& font() const { return font_; }
+    void setFont(object::Ref<Font> font);
     float fontSize() const { return fontSize_; }
     void setFontSize(float size);
     FontStyle fontStyle() const { return fontStyle_; }
@@ -63,8 +63,8 @@ public:
     void setMinSize(float size);
     float maxSize() const { return maxSize_; }
     void setMaxSize(float size);
-    const core::Ref<SpriteSet>& spriteSet() const { return spriteSet_; }
-    void setSpriteSet(core::Ref<SpriteSet> set);
+    const object::Ref<SpriteSet>& spriteSet() const { return spriteSet_; }
+    void setSpriteSet(object::Ref<SpriteSet> set);
 
     // The runs and the layout in the current rectangle.
     const std::vector<TextRun>& runs() const;
@@ -95,7 +95,7 @@ private:
     float fitScale(float width, float height) const;
 
     std::string text_;
-    core::Ref<Font> font_;
+    object::Ref<Font> font_;
     float fontSize_ = 14.0f;
     FontStyle fontStyle_ = FontStyle::Normal;
     float lineSpacing_ = 1.0f;
@@ -106,7 +106,7 @@ private:
     bool bestFit_ = false;
     float minSize_ = 10.0f;
     float maxSize_ = 40.0f;
-    core::Ref<SpriteSet> spriteSet_;
+    object::Ref<SpriteSet> spriteSet_;
 
     // Caches, keyed by what they depend on.
     struct LayoutKey {

@@ -52,7 +52,7 @@ void Toggle::set(bool value, bool notify) {
     }
 }
 
-void Toggle::setGroup(core::Ref<ToggleGroup> group) {
+void Toggle::setGroup(object::Ref<ToggleGroup> group) {
     if (ToggleGroup* old = group_.get()) {
         old->unregisterToggle(*this);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/Graphic.h"
@@ -17,14 +17,14 @@ public:
     CLIMB_REFLECTED(Toggle);
 
     reflect::EditorEvent<bool> onValueChanged;
-    core::Ref<Graphic> graphic;
+    object::Ref<Graphic> graphic;
 
     bool isOn() const { return isOn_; }
     void setIsOn(bool value);
     void setIsOnWithoutNotify(bool value);
 
-    const core::Ref<ToggleGroup>& group() const { return group_; }
-    void setGroup(core::Ref<ToggleGroup> group);
+    const object::Ref<ToggleGroup>& group() const { return group_; }
+    void setGroup(object::Ref<ToggleGroup> group);
 
     unsigned handledUiEvents() const override;
     void onPointerClick(PointerEventData& data) override;
@@ -38,7 +38,7 @@ private:
     void showGraphic();
 
     bool isOn_ = true;
-    core::Ref<ToggleGroup> group_;
+    object::Ref<ToggleGroup> group_;
 };
 
 } // namespace engine::ui

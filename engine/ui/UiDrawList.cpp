@@ -44,7 +44,7 @@ std::uint32_t UiDrawList::intern(std::string_view name) {
     return id;
 }
 
-std::vector<const UiDrawItem*> UiDrawList::itemsFrom(core::ObjectId source) const {
+std::vector<const UiDrawItem*> UiDrawList::itemsFrom(object::ObjectId source) const {
     std::vector<const UiDrawItem*> found;
     for (const UiDrawItem& item : items_) {
         if (item.source == source) {
@@ -63,7 +63,7 @@ void UiDrawList::clear() {
     inLayer_ = false;
 }
 
-void UiDrawList::beginLayer(core::ObjectId canvas, RenderMode mode, int sortingOrder) {
+void UiDrawList::beginLayer(object::ObjectId canvas, RenderMode mode, int sortingOrder) {
     if (inLayer_) {
         throw std::logic_error("UiDrawList::beginLayer inside a layer");
     }

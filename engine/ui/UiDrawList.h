@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/ObjectId.h"
 #include "engine/ui/RenderMode.h"
 
 #include <array>
@@ -56,14 +56,14 @@ struct UiDrawItem {
     std::uint32_t resource = 0;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
-    core::ObjectId source;
+    object::ObjectId source;
     bool clipped = false;
     math::Rect clip;
 };
 
 // One canvas layer: its items in drawing order (later items over earlier ones).
 struct UiLayer {
-    core::ObjectId canvas;
+    object::ObjectId canvas;
     RenderMode mode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     std::uint32_t firstItem = 0;
@@ -92,12 +92,12 @@ public:
     std::uint32_t intern(std::string_view name);
 
     // Items drawn for one graphic, in order (tests and tools).
-    std::vector<const UiDrawItem*> itemsFrom(core::ObjectId source) const;
+    std::vector<const UiDrawItem*> itemsFrom(object::ObjectId source) const;
 
     void clear();
 
     // Building, used by the UI system.
-    void beginLayer(core::ObjectId canvas, RenderMode mode, int sortingOrder);
+    void beginLayer(object::ObjectId canvas, RenderMode mode, int sortingOrder);
     void endLayer();
     // Copies a graphic's mesh to the end of the current layer and says where it went.
     void append(const UiMesh& mesh, UiMeshPlacement& placement);

@@ -9,7 +9,7 @@ void UiMesh::clear() {
     glyphs_.clear();
 }
 
-UiDrawItem& UiMesh::itemFor(UiDrawKind kind, std::uint32_t resource, core::ObjectId source,
+UiDrawItem& UiMesh::itemFor(UiDrawKind kind, std::uint32_t resource, object::ObjectId source,
                             const math::Rect* clip, std::uint32_t first) {
     const bool clipped = clip != nullptr;
     if (!items_.empty()) {
@@ -33,7 +33,7 @@ UiDrawItem& UiMesh::itemFor(UiDrawKind kind, std::uint32_t resource, core::Objec
 }
 
 void UiMesh::addTriangles(std::uint32_t texture, std::span<const UiVertex> vertices,
-                          std::span<const std::uint16_t> triangles, core::ObjectId source,
+                          std::span<const std::uint16_t> triangles, object::ObjectId source,
                           const math::Rect* clip) {
     if (vertices.empty() || triangles.empty()) {
         return;
@@ -48,7 +48,7 @@ void UiMesh::addTriangles(std::uint32_t texture, std::span<const UiVertex> verti
     item.count += static_cast<std::uint32_t>(triangles.size());
 }
 
-void UiMesh::addGlyph(std::uint32_t font, const UiGlyph& glyph, core::ObjectId source,
+void UiMesh::addGlyph(std::uint32_t font, const UiGlyph& glyph, object::ObjectId source,
                       const math::Rect* clip) {
     UiDrawItem& item =
         itemFor(UiDrawKind::Glyphs, font, source, clip, static_cast<std::uint32_t>(glyphs_.size()));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
 #include "engine/math/Rect.h"
+#include "engine/object/ObjectId.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <cstdint>
@@ -25,13 +25,13 @@ public:
     void clear();
     // Appends vertices and triangles (indices relative to the appended vertices).
     void addTriangles(std::uint32_t texture, std::span<const UiVertex> vertices,
-                      std::span<const std::uint16_t> triangles, core::ObjectId source,
+                      std::span<const std::uint16_t> triangles, object::ObjectId source,
                       const math::Rect* clip);
-    void addGlyph(std::uint32_t font, const UiGlyph& glyph, core::ObjectId source,
+    void addGlyph(std::uint32_t font, const UiGlyph& glyph, object::ObjectId source,
                   const math::Rect* clip);
 
 private:
-    UiDrawItem& itemFor(UiDrawKind kind, std::uint32_t resource, core::ObjectId source,
+    UiDrawItem& itemFor(UiDrawKind kind, std::uint32_t resource, object::ObjectId source,
                         const math::Rect* clip, std::uint32_t first);
 
     std::vector<UiDrawItem> items_;

@@ -11,7 +11,7 @@ using math::Vector2;
 using math::Vector3;
 
 UiMeshBuilder::UiMeshBuilder(UiMesh& mesh, UiDrawList& names, const math::Matrix4x4& localToWorld,
-                             math::Color tint, core::ObjectId source, const math::Rect* clip)
+                             math::Color tint, object::ObjectId source, const math::Rect* clip)
     : mesh_(mesh), names_(names), matrix_(localToWorld), tint_(tint), source_(source), clip_(clip) {
     origin_ = matrix_.multiplyPoint3x4({0.0f, 0.0f, 0.0f});
     axisX_ = matrix_.multiplyVector({1.0f, 0.0f, 0.0f});

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/object/ObjectId.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiMesh.h"
 
@@ -21,7 +21,7 @@ namespace engine::ui {
 class UiMeshBuilder {
 public:
     UiMeshBuilder(UiMesh& mesh, UiDrawList& names, const math::Matrix4x4& localToWorld,
-                  math::Color tint, core::ObjectId source, const math::Rect* clip);
+                  math::Color tint, object::ObjectId source, const math::Rect* clip);
 
     // Corners bottom-left, top-left, top-right, bottom-right.
     void quad(const math::Vector2 (&positions)[4], const math::Vector2 (&uvs)[4], math::Color color,
@@ -56,7 +56,7 @@ private:
     math::Vector3 axisX_;
     math::Vector3 axisY_;
     math::Color tint_;
-    core::ObjectId source_;
+    object::ObjectId source_;
     const math::Rect* clip_;
     float scale_ = 1.0f;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/vcam/BlendDefinition.h"
 #include "engine/vcam/CameraState.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -44,8 +44,8 @@ public:
 private:
     friend class CameraBrain;
 
-    core::Ref<VirtualCamera> camA_;
-    core::Ref<VirtualCamera> camB_;
+    object::Ref<VirtualCamera> camA_;
+    object::Ref<VirtualCamera> camB_;
     BlendDefinition definition_;
     CameraState stateA_;
     CameraState stateB_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/vcam/BlendDefinition.h"
@@ -36,7 +36,7 @@ public:
 
     // Used for switches that no custom blend names.
     BlendDefinition defaultBlend{BlendStyle::EaseInOut, 1.0f};
-    core::Ref<BlendSettings> customBlends;
+    object::Ref<BlendSettings> customBlends;
     // False: blends, damping and noise run on game time (they slow down and pause with the
     // time scale). True: on unscaled frame time.
     bool ignoreTimeScale = false;
@@ -73,7 +73,7 @@ private:
     void evaluate(float deltaTime);
     void writeOutput();
 
-    core::Ref<VirtualCamera> active_;
+    object::Ref<VirtualCamera> active_;
     CameraBlend blend_;
     CameraState state_;
     bool blending_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/vcam/NoiseSettings.h"
 
@@ -10,7 +10,7 @@ namespace engine::vcam {
 struct CameraNoise {
     CLIMB_REFLECTED(CameraNoise);
 
-    core::Ref<NoiseSettings> profile;
+    object::Ref<NoiseSettings> profile;
     // Scales every amplitude of the profile; 0 stops the shake.
     float amplitudeGain = 1.0f;
     // Scales how fast the camera's noise time runs; 0 freezes the shake where it is.

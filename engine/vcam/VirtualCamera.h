@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/vcam/CameraNoise.h"
 #include "engine/vcam/CameraState.h"
@@ -34,8 +34,8 @@ public:
 
     // Higher wins; among equals the camera enabled last wins.
     int priority = 0;
-    core::Ref<core::Transform> follow;
-    core::Ref<core::Transform> lookAt;
+    object::Ref<core::Transform> follow;
+    object::Ref<core::Transform> lookAt;
     // World offset of the point looked at from the look-at target's position.
     math::Vector3 lookAtOffset;
     LensSettings lens;

@@ -13,7 +13,7 @@ CLIMB_REFLECT(AnalyticsTime) {
 }
 
 float AnalyticsTime::SessionPlaytime() {
-    const engine::core::Ref<AnalyticsTime> instance = Instance();
+    const engine::object::Ref<AnalyticsTime> instance = Instance();
     return instance ? instance->sessionPlaytime : 0.0f;
 }
 

@@ -23,7 +23,7 @@ void Info::AddInfo(const std::string& _title, const std::string& _value) {
 }
 
 void Info::UncloneAll() {
-    for (const engine::core::Ref<Info>& info : infos) {
+    for (const engine::object::Ref<Info>& info : infos) {
         // Rows of a panel that is gone went with it.
         if (info) {
             info->Unclone();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvaneTools/core/DesignPatterns/Prototype.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -21,10 +21,10 @@ public:
     // Gives every clone made by AddInfo back to its template.
     void UncloneAll();
 
-    engine::core::Ref<engine::ui::Text> titleText;
-    engine::core::Ref<engine::ui::Text> valueText;
+    engine::object::Ref<engine::ui::Text> titleText;
+    engine::object::Ref<engine::ui::Text> valueText;
     // Every clone handed out by AddInfo and not yet given back.
-    static inline std::vector<engine::core::Ref<Info>> infos;
+    static inline std::vector<engine::object::Ref<Info>> infos;
 
 protected:
     void OnClone() override {}

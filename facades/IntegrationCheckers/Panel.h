@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "facades/IntegrationCheckers/Info.h"
 #include "facades/IntegrationCheckers/Title.h"
 
@@ -24,8 +24,8 @@ public:
     void InitializePanel();
     void DeinitializePanel();
 
-    engine::core::Ref<Title> defaultTitle;
-    engine::core::Ref<Info> defaultInfo;
+    engine::object::Ref<Title> defaultTitle;
+    engine::object::Ref<Info> defaultInfo;
     bool isActivated = false;
 
 protected:

@@ -18,7 +18,7 @@ void Title::AddTitle(const std::string& _title) {
 }
 
 void Title::UncloneAll() {
-    for (const engine::core::Ref<Title>& title : titles) {
+    for (const engine::object::Ref<Title>& title : titles) {
         if (title) {
             title->Unclone();
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvaneTools/core/DesignPatterns/Prototype.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -20,9 +20,9 @@ public:
     // Gives every clone made by AddTitle back to this template.
     void UncloneAll();
 
-    engine::core::Ref<engine::ui::Text> titleText;
+    engine::object::Ref<engine::ui::Text> titleText;
     // The clones handed out by AddTitle and not yet given back.
-    std::vector<engine::core::Ref<Title>> titles;
+    std::vector<engine::object::Ref<Title>> titles;
 
 protected:
     void OnClone() override {}

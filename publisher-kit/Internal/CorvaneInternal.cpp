@@ -1,8 +1,8 @@
 #include "publisher-kit/Internal/CorvaneInternal.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/object/Ref.h"
 #include "publisher-kit/CorvaneCustomConstants.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementManager.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementSetting.h"
@@ -19,8 +19,8 @@ struct Registry {
     bool initializing = false;
     std::unique_ptr<Analytics::AnalyticsManager> analytics;
     std::unique_ptr<Advertisement::AdvertisementManager> advertisement;
-    engine::core::Ref<Configuration::GameInfos> configurationObject;
-    engine::core::Ref<CorvaneCustomConstants> configurationConstants;
+    engine::object::Ref<Configuration::GameInfos> configurationObject;
+    engine::object::Ref<CorvaneCustomConstants> configurationConstants;
 };
 
 Registry& registry() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace Corvane::PomelSDK {
 
@@ -21,20 +21,20 @@ public:
 
     static constexpr const char* kObjectName = "CorvaneSDK";
 
-    static engine::core::Ref<CorvaneSDK> Instance() { return instance_; }
-    static engine::core::Ref<Advertisement::AdvertisementManager> Advertisement() {
+    static engine::object::Ref<CorvaneSDK> Instance() { return instance_; }
+    static engine::object::Ref<Advertisement::AdvertisementManager> Advertisement() {
         return advertisement_;
     }
-    static engine::core::Ref<Analytics::AnalyticsManager> Analytics() { return analytics_; }
+    static engine::object::Ref<Analytics::AnalyticsManager> Analytics() { return analytics_; }
 
 protected:
     void onCreate() override;
     bool receivesFrameSteps() const override { return false; }
 
 private:
-    static inline engine::core::Ref<CorvaneSDK> instance_;
-    static inline engine::core::Ref<Advertisement::AdvertisementManager> advertisement_;
-    static inline engine::core::Ref<Analytics::AnalyticsManager> analytics_;
+    static inline engine::object::Ref<CorvaneSDK> instance_;
+    static inline engine::object::Ref<Advertisement::AdvertisementManager> advertisement_;
+    static inline engine::object::Ref<Analytics::AnalyticsManager> analytics_;
 };
 
 } // namespace Corvane::PomelSDK

@@ -1,7 +1,7 @@
 #include "services/ads/SimulatedAdNetwork.h"
 
-#include "engine/core/Engine.h"
 #include "engine/routine/Wait.h"
+#include "engine/runtime/Engine.h"
 
 #include <atomic>
 
@@ -25,7 +25,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdNetworkConfig config, std::uin
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     // The engine that runs our routines may already be gone at exit.
-    if (engine_ != nullptr && engine::core::Engine::currentOrNull() == engine_) {
+    if (engine_ != nullptr && engine::runtime::Engine::currentOrNull() == engine_) {
         engine_->routines().stopAllOwnedBy(owner_);
     }
 }
@@ -35,7 +35,7 @@ void SimulatedAdNetwork::setAdUnit(AdFormat format, std::string adUnit) {
 }
 
 engine::routine::RoutineHandle SimulatedAdNetwork::start(Routine routine) {
-    engine_ = &engine::core::Engine::current();
+    engine_ = &engine::runtime::Engine::current();
     return engine_->routines().start(std::move(routine), owner_);
 }
 

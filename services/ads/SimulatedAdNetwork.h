@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-namespace engine::core {
+namespace engine::runtime {
 class Engine;
 }
 
@@ -97,7 +97,7 @@ private:
 
     SimulatedAdNetworkConfig config_;
     engine::math::Random random_;
-    engine::core::Engine* engine_ = nullptr;
+    engine::runtime::Engine* engine_ = nullptr;
     engine::routine::OwnerKey owner_;
     std::array<SlotState, 3> slots_{SlotState::Idle, SlotState::Idle, SlotState::Idle};
     std::array<std::string, 3> adUnits_;

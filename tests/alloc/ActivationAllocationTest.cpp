@@ -1,8 +1,8 @@
 #include "CountingAllocator.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/object/Ref.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using engine::core::SceneObject;
 // Switches another object along with its own, so activation passes nest.
 class Follower : public Component {
 public:
-    engine::core::Ref<SceneObject> other;
+    engine::object::Ref<SceneObject> other;
 
 protected:
     void onEnable() override {
@@ -31,7 +31,7 @@ protected:
 
 // What a pool does with every instance it hands out and takes back.
 TEST(ActivationAllocation, SwitchingAndReparentingObjectsAllocatesNothingOnceWarm) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Alloc");
     SceneObject& first = SceneObject::create("first");
     SceneObject& second = SceneObject::create("second");

@@ -4,9 +4,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +49,10 @@ protected:
 };
 
 TEST(SteadyFrameAllocation, AFrameOfPlayingSoundsAllocatesNothing) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Alloc");
-    engine::audio::AudioSystem::attach(engine, std::make_unique<engine::audio::NullDevice>());
+    engine::audio::AudioSystem::attach(engine.world(),
+                                       std::make_unique<engine::audio::NullDevice>());
     SceneObject::create("ear").addComponent<engine::audio::AudioListener>();
     AudioClip& music = AudioClip::create("music", silence(0.7));
     AudioClip& shot = AudioClip::create("shot", silence(0.05));

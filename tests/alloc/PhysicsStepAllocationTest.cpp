@@ -1,5 +1,4 @@
 #include "CountingAllocator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
 #include <cmath>
@@ -48,11 +48,11 @@ protected:
 // Counts operator new only: Bullet allocates through its own aligned allocator (malloc), whose
 // arrays and pools keep their capacity once grown.
 TEST(PhysicsStepAllocation, StepsWithContactsTriggersAndMovingCollidersAllocateNothing) {
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.02));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.02));
     engine::time::Time::setFixedDeltaTime(0.02f);
     engine.world().scenes().createScene("Alloc");
     physics::PhysicsWorld world;
-    world.attach(engine);
+    world.attach(engine.world());
 
     SceneObject& floor = SceneObject::create("floor");
     floor.transform().setPosition({0.0f, -0.5f, 0.0f});

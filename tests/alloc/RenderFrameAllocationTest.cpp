@@ -1,5 +1,4 @@
 #include "CountingAllocator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
@@ -14,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -22,10 +22,10 @@ namespace {
 
 using namespace engine::render;
 using engine::core::Component;
-using engine::core::Ref;
 using engine::core::SceneObject;
 using engine::math::Color;
 using engine::math::Vector3;
+using engine::object::Ref;
 
 // Changes what the renderers draw every frame and collects the scene for the main camera, as
 // a game and its backend would.
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST(RenderFrameAllocation, ASteadyFrameOfRenderingAnimationAndParticlesAllocatesNothing) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Render");
     auto& world = engine.world();
 

@@ -1,8 +1,8 @@
 #include "CountingAllocator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Wait.h"
+#include "engine/runtime/Engine.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST(SteadyFrameAllocation, AFrameOfComponentsRoutinesAndTweensAllocatesNothing) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.tweens().setCapacity(200, 125);
     engine.world().scenes().createScene("Alloc");
     for (int i = 0; i < 1000; ++i) {

@@ -1,7 +1,7 @@
 #include "CountingAllocator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST(UiFrameAllocation, ASteadyFrameOfUiAllocatesNothing) {
-    engine::core::Engine engine;
+    engine::runtime::Engine engine;
     engine.world().scenes().createScene("Alloc");
     engine::device::Screen::setSize(720, 1280);
 

@@ -1,9 +1,9 @@
 #include "CountingAllocator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Curve.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 #include "engine/vcam/BlendSettings.h"
 #include "engine/vcam/CameraBrain.h"
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST(VcamFrameAllocation, SteadyFramesOfFollowingShakingAndBlendingAllocateNothing) {
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     engine.world().scenes().createScene("Cameras");
     auto& world = engine.world();
 

@@ -205,7 +205,7 @@ TEST_F(AnalyticsFacadeTest, TheStartUpCreatesThePlayTimeClock) {
     CorvaneTools::installAdsAnalyticsStartup();
     engine::core::StartupHooks::runPending();
     engine::core::StartupHooks::clear();
-    const engine::core::Ref<AnalyticsTime> time = AnalyticsTime::Instance();
+    const engine::object::Ref<AnalyticsTime> time = AnalyticsTime::Instance();
     ASSERT_TRUE(time);
     EXPECT_EQ(time->sceneObject().name(), "CorvaneTools.PomelManager.Analyticss.AnalyticsTime");
     EXPECT_TRUE(time->sceneObject().isKeptAcrossLoads());

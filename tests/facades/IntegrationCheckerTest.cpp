@@ -1,11 +1,11 @@
 #include "facades/IntegrationChecker.h"
 
 #include "CorvaneTools/ToolkitTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -90,8 +90,8 @@ protected:
     int listSize() { return panel().defaultTitle->transform().parent()->childCount(); }
 
     climb::test::TempDataFolder data_;
-    engine::core::Engine engine_;
-    engine::core::Ref<IntegrationChecker> checker_;
+    engine::runtime::Engine engine_;
+    engine::object::Ref<IntegrationChecker> checker_;
 };
 
 TEST_F(IntegrationCheckerTest, ThePanelIsClosedUntilOpened) {
@@ -248,7 +248,7 @@ TEST_F(IntegrationCheckerTest, RowsFitTheListOnAPhoneScreen) {
 
 TEST(IntegrationCheckerWithoutConfigurationTest, EveryIdentifierReadsNotConfigured) {
     climb::test::TempDataFolder data;
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     engine.useAssets(std::filesystem::path(CLIMB_SOURCE_DIR) / "assets");
     engine.world().scenes().createScene("Test");
     engine::ui::registerUiTypes();

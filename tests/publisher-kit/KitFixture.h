@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/device/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ManualWallClock.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementBase.h"
 #include "publisher-kit/Internal/CorvaneInternal.h"
@@ -53,7 +53,7 @@ protected:
     void seconds(double s) { frames(static_cast<int>(s / kStep + 0.5)); }
 
     climb::test::TempDataFolder dataFolder_;
-    engine::core::Engine engine_;
+    engine::runtime::Engine engine_;
     engine::time::ManualWallClock clock_;
     engine::time::ScopedWallClock clock_scope_;
 };

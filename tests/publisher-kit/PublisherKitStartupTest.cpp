@@ -68,7 +68,7 @@ TEST_F(PublisherKitStartupTest, RegistryLoadsThePackagedConfigurationBeforeTheAd
 // stray scene is made.
 TEST(PublisherKitBeforeTheFirstSceneTest, BuildsInTheKeptAcrossLoadsScene) {
     climb::test::TempDataFolder data; // the kit's analytics start services that keep queues
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     engine.useAssets(std::filesystem::path(CLIMB_SOURCE_DIR) / "assets");
     registerPublisherKitTypes();
     Internal::CorvaneInternal::Reset();
@@ -88,7 +88,7 @@ TEST(PublisherKitBeforeTheFirstSceneTest, BuildsInTheKeptAcrossLoadsScene) {
 
 // An app without the kit's resources: no configuration, default constants, debug adapter.
 TEST(PublisherKitWithoutResourcesTest, FallsBackToDefaults) {
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     climb::test::TempDir dir("climb-kit-empty-assets");
     const std::filesystem::path root = dir.path();
     std::filesystem::create_directories(root / "Resources");
@@ -107,7 +107,7 @@ TEST(PublisherKitWithoutResourcesTest, FallsBackToDefaults) {
 }
 
 TEST(PublisherKitAdapterSettingTest, NoneBuildsAManagerWithoutAdapter) {
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     climb::test::TempDir dir("climb-kit-none-adapter");
     const std::filesystem::path root = dir.path();
     std::filesystem::create_directories(root / "Resources");

@@ -2,10 +2,10 @@
 
 #include "CorvaneTools/core/MulticastDelegate.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/RectTransform.h"
 
 #include <vector>
@@ -35,8 +35,8 @@ public:
 
     bool destroyed = false;
     bool updateRectThisFrame = false;
-    engine::core::Ref<engine::ui::RectTransform> rectTransform;
-    engine::core::Ref<engine::ui::RectTransform> rectTransformParent;
+    engine::object::Ref<engine::ui::RectTransform> rectTransform;
+    engine::object::Ref<engine::ui::RectTransform> rectTransformParent;
 
     // Re-fits now.
     void UpdateRect();

@@ -2,10 +2,10 @@
 
 #include "engine/assets/Cloner.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -83,7 +83,7 @@ protected:
     // Copies given back go with their source; copies still handed out stay.
     void onDestroy() override {
         engine::core::World& world = engine::core::World::current();
-        for (const engine::core::Ref<T>& pooled : poolClones) {
+        for (const engine::object::Ref<T>& pooled : poolClones) {
             if (T* clone = pooled.get()) {
                 world.destroy(clone->sceneObject());
             }
@@ -92,9 +92,9 @@ protected:
     }
 
     // The source prototype this copy was made from; none for a source prototype.
-    engine::core::Ref<T> clonedFrom;
+    engine::object::Ref<T> clonedFrom;
     // Copies given back to this source prototype, ready for reuse.
-    std::vector<engine::core::Ref<T>> poolClones;
+    std::vector<engine::object::Ref<T>> poolClones;
 
 private:
     T* takePooled() {

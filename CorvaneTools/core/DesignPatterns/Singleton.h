@@ -3,10 +3,10 @@
 #include "CorvaneTools/core/Attributes/ScriptExecutionOrderAttribute.h"
 #include "CorvaneTools/core/DesignPatterns/SingletonAttribute.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/device/Application.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace CorvaneTools::Core::DesignPatterns {
@@ -35,7 +35,7 @@ public:
     // creation if the class's AutoCreate allows). None when nothing was found or created, and
     // always none for a new lookup once the application has begun to quit (or with no engine
     // running).
-    static engine::core::Ref<T> Instance() {
+    static engine::object::Ref<T> Instance() {
         if (!_instance) {
             Resolve(nullptr, nullptr, false);
         }
@@ -151,7 +151,7 @@ private:
         }
     }
 
-    static inline engine::core::Ref<T> _instance;
+    static inline engine::object::Ref<T> _instance;
     static inline bool applicationQuitting = false;
 
     engine::device::SubscriptionId quitSubscription_ = 0;

@@ -2,7 +2,7 @@
 
 #include "CorvaneTools/core/Attributes/ScriptExecutionOrderAttribute.h"
 #include "CorvaneTools/core/DesignPatterns/SingletonAutoInitializeBase.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace CorvaneTools::Core::DesignPatterns {
@@ -28,7 +28,7 @@ public:
         Attributes::ScriptExecutionOrderAttribute(-1100).ExecutionOrder;
 
     // Never creates anything.
-    static engine::core::Ref<T> Instance() { return _instance; }
+    static engine::object::Ref<T> Instance() { return _instance; }
 
     ~SingletonAutoInitialize() override {
         // The registration must not outlive its object (ids are reused by the next engine).
@@ -43,7 +43,7 @@ protected:
     void onCreate() override { _instance = static_cast<T*>(this); }
 
 private:
-    static inline engine::core::Ref<T> _instance;
+    static inline engine::object::Ref<T> _instance;
 };
 
 template <class T>

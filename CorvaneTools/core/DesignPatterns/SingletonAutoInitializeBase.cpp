@@ -27,7 +27,7 @@ void SingletonAutoInitializeBase::createAll() {
         // other scene to hold it.
         engine::core::SceneObject& object =
             world.createSceneObject(type->name(), &world.scenes().persistentScene());
-        std::unique_ptr<engine::core::Object> created = type->create();
+        std::unique_ptr<engine::object::Object> created = type->create();
         auto* component = static_cast<engine::core::Component*>(created.release());
         object.addComponent(std::unique_ptr<engine::core::Component>(component),
                             type->executionOrder());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvaneTools/core/DesignPatterns/SingletonDataAssetBase.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace CorvaneTools::Core::DesignPatterns {
@@ -21,7 +21,7 @@ public:
     CLIMB_REFLECTED(SingletonDataAsset);
 
     // Never loads anything: none until the start-up loading (or Initialize()) set it.
-    static engine::core::Ref<T> Instance() { return instance; }
+    static engine::object::Ref<T> Instance() { return instance; }
 
     void Initialize() override { instance = static_cast<T*>(this); }
 
@@ -36,7 +36,7 @@ protected:
     SingletonDataAsset() = default;
 
 private:
-    static inline engine::core::Ref<T> instance;
+    static inline engine::object::Ref<T> instance;
 };
 
 template <class T>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace CorvaneTools::Core::DesignPatterns {
@@ -15,7 +15,7 @@ public:
     CLIMB_REFLECTED(State);
 
     // The machine that owns this state.
-    engine::core::Ref<M> Context() const { return context; }
+    engine::object::Ref<M> Context() const { return context; }
     // True while this state is current.
     bool Activate() const { return activate; }
 
@@ -42,7 +42,7 @@ public:
 protected:
     State() = default;
 
-    engine::core::Ref<M> context;
+    engine::object::Ref<M> context;
     bool activate = false;
 };
 

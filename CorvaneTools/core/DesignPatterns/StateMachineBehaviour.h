@@ -2,8 +2,8 @@
 
 #include "CorvaneTools/core/DesignPatterns/State.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
@@ -28,9 +28,9 @@ public:
 
     using StateType = DesignPatterns::State<M>;
 
-    const std::vector<engine::core::Ref<StateType>>& States() const { return states; }
+    const std::vector<engine::object::Ref<StateType>>& States() const { return states; }
     // The current state, or none.
-    engine::core::Ref<StateType> State() const { return state; }
+    engine::object::Ref<StateType> State() const { return state; }
 
     // Appends `_state` and hands it this machine as its context.
     void AddState(StateType& _state) {
@@ -39,12 +39,13 @@ public:
     }
     // Forgets `_state`; the current state does not change.
     void RemoveState(StateType& _state) {
-        std::erase_if(states, [&](const engine::core::Ref<StateType>& s) { return s == &_state; });
+        std::erase_if(states,
+                      [&](const engine::object::Ref<StateType>& s) { return s == &_state; });
     }
 
     // The first state whose exact class is `type`, or none.
-    engine::core::Ref<StateType> GetState(const std::type_info& type) const {
-        for (const engine::core::Ref<StateType>& s : states) {
+    engine::object::Ref<StateType> GetState(const std::type_info& type) const {
+        for (const engine::object::Ref<StateType>& s : states) {
             if (StateType* live = s.get(); live != nullptr && typeid(*live) == type) {
                 return s;
             }
@@ -52,13 +53,13 @@ public:
         return nullptr;
     }
     template <class S>
-    engine::core::Ref<S> GetState() const {
+    engine::object::Ref<S> GetState() const {
         return GetState(typeid(S)).template as<S>();
     }
 
     // Switches to the state of exact class `type` when there is one; otherwise nothing.
     void SwitchToState(const std::type_info& type) {
-        if (engine::core::Ref<StateType> found = GetState(type)) {
+        if (engine::object::Ref<StateType> found = GetState(type)) {
             SwitchToState(found.get());
         }
     }
@@ -108,8 +109,8 @@ protected:
         }
     }
 
-    std::vector<engine::core::Ref<StateType>> states;
-    engine::core::Ref<StateType> state;
+    std::vector<engine::object::Ref<StateType>> states;
+    engine::object::Ref<StateType> state;
 };
 
 template <class M>

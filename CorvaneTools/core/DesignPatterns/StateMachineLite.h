@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
@@ -35,7 +35,7 @@ class StateMachineLite {
 public:
     // A target still under construction (the machine is its member) has no id yet: it is
     // taken by address and named on first use.
-    StateMachineLite(engine::core::Object& target, TEnum initialState)
+    StateMachineLite(engine::object::Object& target, TEnum initialState)
         : target_(target), unnamedTarget_(target.id().isNone() ? &target : nullptr),
           currentState_(initialState), previousState_(initialState),
           enteredAt_(engine::time::Time::time()) {}
@@ -96,7 +96,7 @@ private:
             target_ = *unnamedTarget_;
             unnamedTarget_ = nullptr;
         }
-        engine::core::Object* target = target_.get();
+        engine::object::Object* target = target_.get();
         if (target == nullptr) {
             return;
         }
@@ -114,7 +114,7 @@ private:
         }
     }
 
-    void cacheHooks(const engine::core::Object& target) {
+    void cacheHooks(const engine::object::Object& target) {
         const engine::reflect::TypeInfo* type = engine::reflect::TypeRegistry::of(target);
         if (type == nullptr) {
             throw std::logic_error("StateMachineLite: the target's class is not registered");
@@ -141,8 +141,8 @@ private:
         return method;
     }
 
-    engine::core::Ref<engine::core::Object> target_;
-    engine::core::Object* unnamedTarget_;
+    engine::object::Ref<engine::object::Object> target_;
+    engine::object::Object* unnamedTarget_;
     TEnum currentState_;
     TEnum previousState_;
     double enteredAt_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 
 namespace CorvaneTools::Core::Extensions {
 
@@ -13,16 +13,16 @@ public:
     // `forceImmediate` only mattered for edit-time tools; at run time destruction is always
     // deferred.
     template <class T>
-    static engine::core::Ref<T> SafeDestroy(const engine::core::Ref<T>& obj,
-                                            [[maybe_unused]] bool forceImmediate = false) {
+    static engine::object::Ref<T> SafeDestroy(const engine::object::Ref<T>& obj,
+                                              [[maybe_unused]] bool forceImmediate = false) {
         if (T* live = obj.get()) {
             engine::core::World::current().destroy(*live);
         }
         return nullptr;
     }
     template <class T>
-    static engine::core::Ref<T> SafeDestroy(T* obj, bool forceImmediate = false) {
-        return SafeDestroy(engine::core::Ref<T>(obj), forceImmediate);
+    static engine::object::Ref<T> SafeDestroy(T* obj, bool forceImmediate = false) {
+        return SafeDestroy(engine::object::Ref<T>(obj), forceImmediate);
     }
 };
 

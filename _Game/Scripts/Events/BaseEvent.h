@@ -2,7 +2,7 @@
 
 #include "_Game/Scripts/Events/EventPayloadName.h"
 #include "engine/core/DataAsset.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
@@ -31,14 +31,14 @@ public:
     // Display name of the channel; nothing reads it at run time.
     std::string Name;
     // Subscribed listeners in subscription order. Run-time state, never saved with the asset.
-    std::vector<engine::core::Ref<BaseEventListener<T>>> listeners;
+    std::vector<engine::object::Ref<BaseEventListener<T>>> listeners;
 
     // Calls every subscribed listener, the one subscribed last first.
     virtual void Raise(T value) { raiseToListeners(value); }
 
     // No duplicate check: a listener registered twice hears a raise twice.
     virtual void RegisterListener(BaseEventListener<T>* listener) {
-        listeners.push_back(engine::core::Ref<BaseEventListener<T>>(listener));
+        listeners.push_back(engine::object::Ref<BaseEventListener<T>>(listener));
     }
 
     // Removes the first occurrence; nothing happens when the listener is absent.

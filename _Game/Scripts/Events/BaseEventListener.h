@@ -3,10 +3,10 @@
 #include "_Game/Scripts/Events/BaseEvent.h"
 #include "_Game/Scripts/Events/EventPayloadName.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -30,7 +30,7 @@ public:
     }
 
     // The channel this listener subscribes to; a listener must have one.
-    engine::core::Ref<BaseEvent<T>> Event;
+    engine::object::Ref<BaseEvent<T>> Event;
     // Runs its calls in the order they are listed.
     engine::reflect::EditorEvent<T> Response;
     // Label colour of the editor's debugging aid: six hexadecimal RGB digits, no prefix.

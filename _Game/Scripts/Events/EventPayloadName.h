@@ -1,6 +1,6 @@
 #pragma once
 
-namespace engine::core {
+namespace engine::object {
 class Object;
 }
 class CheckPoint;
@@ -12,7 +12,7 @@ template <class T>
 struct EventPayloadName;
 
 template <>
-struct EventPayloadName<engine::core::Object*> {
+struct EventPayloadName<engine::object::Object*> {
     static constexpr const char* kName = "object";
 };
 template <>

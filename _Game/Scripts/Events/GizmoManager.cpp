@@ -7,11 +7,11 @@ CLIMB_REFLECT(GizmoManager) {
 }
 
 void GizmoManager::AddEventTransform(engine::core::Transform& t, const std::string& name) {
-    eventTransforms.try_emplace(name, engine::core::Ref<engine::core::Transform>(t));
+    eventTransforms.try_emplace(name, engine::object::Ref<engine::core::Transform>(t));
 }
 
 void GizmoManager::onCreate() {
-    instance = engine::core::Ref<GizmoManager>(this);
+    instance = engine::object::Ref<GizmoManager>(this);
 }
 
 void GizmoManager::onDestroy() {

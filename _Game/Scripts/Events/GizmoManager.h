@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/object/Ref.h"
 
 #include <map>
 #include <string>
@@ -13,9 +13,10 @@ class GizmoManager : public engine::core::Component {
 public:
     CLIMB_REFLECTED(GizmoManager);
 
-    static inline engine::core::Ref<GizmoManager> instance;
+    static inline engine::object::Ref<GizmoManager> instance;
     // Listener name -> its transform; names are unique keys (the first entry for a name stays).
-    static inline std::map<std::string, engine::core::Ref<engine::core::Transform>> eventTransforms;
+    static inline std::map<std::string, engine::object::Ref<engine::core::Transform>>
+        eventTransforms;
 
     void AddEventTransform(engine::core::Transform& t, const std::string& name);
 

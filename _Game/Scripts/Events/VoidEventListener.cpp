@@ -3,5 +3,5 @@
 #include "engine/reflect/Reflect.h"
 
 CLIMB_REFLECT(VoidEventListener) {
-    type.base<BaseEventListener<engine::core::Object*>>();
+    type.base<BaseEventListener<engine::object::Object*>>();
 }

@@ -4,7 +4,7 @@
 #include "_Game/Scripts/Events/VoidEventSO.h"
 
 // Listener of a VoidEventSO channel.
-class VoidEventListener : public BaseEventListener<engine::core::Object*> {
+class VoidEventListener : public BaseEventListener<engine::object::Object*> {
 public:
     CLIMB_REFLECTED(VoidEventListener);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 
 #include <cstdint>
 #include <epoxy/gl.h>
@@ -50,7 +50,7 @@ public:
 private:
     struct Entry {
         GpuMesh gpu;
-        core::ObjectId id;
+        object::ObjectId id;
         std::uint32_t version = 0;
         std::uint64_t lastUsed = 0;
         bool uploaded = false;

@@ -1,8 +1,8 @@
 #include "engine/physics/detail/ContactTracker.h"
 
-#include "engine/core/ObjectTable.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/object/ObjectTable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionListener.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,11 +21,12 @@ namespace {
 // was taken from: no dynamic_cast needed.
 template <class T>
 T* resolve(std::uint64_t packed) {
-    return static_cast<T*>(core::ObjectTable::resolveCurrent(core::ObjectId::fromPacked(packed)));
+    return static_cast<T*>(
+        object::ObjectTable::resolveCurrent(object::ObjectId::fromPacked(packed)));
 }
 
 template <class T>
-T* resolve(core::ObjectId id) {
+T* resolve(object::ObjectId id) {
     return resolve<T>(id.packed());
 }
 
@@ -45,13 +46,13 @@ public:
         for (int i = 0; i < count_; ++i) {
             fn(fixed_[static_cast<std::size_t>(i)]);
         }
-        for (core::ObjectId id : overflow_) {
+        for (object::ObjectId id : overflow_) {
             fn(id);
         }
     }
 
 private:
-    void add(core::ObjectId id) {
+    void add(object::ObjectId id) {
         if (count_ < static_cast<int>(fixed_.size())) {
             fixed_[static_cast<std::size_t>(count_++)] = id;
         } else {
@@ -59,22 +60,22 @@ private:
         }
     }
 
-    std::array<core::ObjectId, 16> fixed_{};
+    std::array<object::ObjectId, 16> fixed_{};
     int count_ = 0;
-    std::vector<core::ObjectId> overflow_;
+    std::vector<object::ObjectId> overflow_;
 };
 
 // Calls `call` on the listeners of `self`'s object and, when `bodyId` names a body on another
 // object, on those of the body's object.
 template <class Fn>
-void notify(Collider& self, core::ObjectId bodyId, Fn&& call) {
+void notify(Collider& self, object::ObjectId bodyId, Fn&& call) {
     ListenerIds ids;
     core::SceneObject& own = self.sceneObject();
     ids.collect(own);
     if (auto* body = resolve<Rigidbody>(bodyId); body != nullptr && &body->sceneObject() != &own) {
         ids.collect(body->sceneObject());
     }
-    ids.forEach([&](core::ObjectId id) {
+    ids.forEach([&](object::ObjectId id) {
         auto* component = resolve<core::Component>(id);
         if (component == nullptr || component->isDestroyRequested() ||
             !component->isActiveAndEnabled()) {
@@ -295,13 +296,13 @@ void ContactTracker::deliverBegin(const PairEvent& event) {
 }
 
 void ContactTracker::deliverEnd(const PairState& pair, Collider& a, Collider& b) {
-    auto end = [&](Collider& self, core::ObjectId selfBody, Collider& other,
-                   core::ObjectId otherBody) {
+    auto end = [&](Collider& self, object::ObjectId selfBody, Collider& other,
+                   object::ObjectId otherBody) {
         Contact contact;
         contact.collider = &self;
         contact.otherCollider = &other;
         contact.otherBody = resolve<Rigidbody>(otherBody);
-        core::ObjectId otherId = other.id();
+        object::ObjectId otherId = other.id();
         notify(self, selfBody, [&](CollisionListener& listener) {
             // An earlier listener may have destroyed the other side outright.
             auto* live = resolve<Collider>(otherId);
@@ -315,8 +316,8 @@ void ContactTracker::deliverEnd(const PairState& pair, Collider& a, Collider& b)
             }
         });
     };
-    core::ObjectId idA = a.id();
-    core::ObjectId idB = b.id();
+    object::ObjectId idA = a.id();
+    object::ObjectId idB = b.id();
     if (pair.announcedA) {
         end(a, pair.bodyA, b, pair.bodyB);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 #include "engine/physics/Contact.h"
 
 #include <LinearMath/btVector3.h>
@@ -34,8 +34,8 @@ struct TouchingPair {
     // The manifold's first body is side b.
     bool swapped = false;
     // Bodies of the two sides (none for static colliders) and their velocities before the step.
-    core::ObjectId bodyA;
-    core::ObjectId bodyB;
+    object::ObjectId bodyA;
+    object::ObjectId bodyB;
     btVector3 velocityA{0.0f, 0.0f, 0.0f};
     btVector3 velocityB{0.0f, 0.0f, 0.0f};
 };
@@ -68,8 +68,8 @@ public:
 private:
     struct PairState {
         PairKey key;
-        core::ObjectId bodyA;
-        core::ObjectId bodyB;
+        object::ObjectId bodyA;
+        object::ObjectId bodyB;
         bool announcedA = false;
         bool announcedB = false;
         // Steps in a row the pair was not found touching.

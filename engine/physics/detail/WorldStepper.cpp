@@ -1,8 +1,8 @@
 #include "engine/physics/detail/WorldStepper.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -266,7 +266,7 @@ void WorldStepper::writeBack() {
 
 bool WorldStepper::drawsPoses() {
     // Steps the engine runs in its frames are drawn; a step called by hand shows its result.
-    return core::Engine::currentOrNull() != nullptr && time::Time::inPhysicsStep();
+    return core::World::currentOrNull() != nullptr && time::Time::inPhysicsStep();
 }
 
 void WorldStepper::rememberStartPoses() {

@@ -41,7 +41,7 @@ void ButtonYesNoRewarded::onEnable() {
     group->setAlpha(0);
     group->setInteractable(false);
     group->setBlocksRaycasts(false);
-    engine::core::Ref<engine::ui::CanvasGroup> target(*group);
+    engine::object::Ref<engine::ui::CanvasGroup> target(*group);
     delay_ = Tweens::manager()
                  .delayedCall(
                      noButtonDelay,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,7 +18,7 @@ public:
 
     static constexpr float kFadeDuration = 0.25f;
 
-    engine::core::Ref<engine::ui::CanvasGroup> noButtonCanvasGroup;
+    engine::object::Ref<engine::ui::CanvasGroup> noButtonCanvasGroup;
     float noButtonDelay = 1;
     engine::reflect::EditorEvent<> OnNo;
     engine::reflect::EditorEvent<> OnYesBeforeRewarded;

@@ -20,7 +20,7 @@ CLIMB_REFLECT(RewardedButton) {
 }
 
 void RewardedButton::onEnable() {
-    engine::core::Ref<Advertisement> facade = Advertisement::Instance();
+    engine::object::Ref<Advertisement> facade = Advertisement::Instance();
     if (!facade) {
         OnRewardedVideoNotAvailable();
         return;
@@ -54,11 +54,11 @@ void RewardedButton::onDisable() {
 
 void RewardedButton::OnClick() {
     OnClickBeforeRewarded.invoke();
-    engine::core::Ref<Advertisement> facade = Advertisement::Instance();
+    engine::object::Ref<Advertisement> facade = Advertisement::Instance();
     if (!facade || !facade->IsRewardedVideoAvailable()) {
         return;
     }
-    engine::core::Ref<RewardedButton> self(*this);
+    engine::object::Ref<RewardedButton> self(*this);
     facade->ShowRewardedVideo(rewardedPlacement, [self](bool granted) {
         if (RewardedButton* live = self.get()) {
             live->OnClickAfterRewarded.invoke(granted);

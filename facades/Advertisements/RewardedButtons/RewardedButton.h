@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "facades/Advertisements/RewardedButtons/ClickAfterRewardedEvent.h"
 
@@ -37,7 +37,7 @@ protected:
     void onDisable() override;
 
 private:
-    engine::core::Ref<Advertisement> subscribedTo_;
+    engine::object::Ref<Advertisement> subscribedTo_;
 };
 
 } // namespace CorvaneTools::PomelManager::Advertisements::RewardedButtons

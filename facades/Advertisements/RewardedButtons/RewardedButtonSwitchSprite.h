@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -16,15 +16,15 @@ class RewardedButtonSwitchSprite : public RewardedButton {
 public:
     CLIMB_REFLECTED(RewardedButtonSwitchSprite);
 
-    engine::core::Ref<engine::ui::Button> button;
-    engine::core::Ref<engine::ui::Image> image;
-    engine::core::Ref<engine::ui::Sprite> spriteVideoAvailable;
-    engine::core::Ref<engine::ui::Sprite> spriteVideoNotAvailable;
+    engine::object::Ref<engine::ui::Button> button;
+    engine::object::Ref<engine::ui::Image> image;
+    engine::object::Ref<engine::ui::Sprite> spriteVideoAvailable;
+    engine::object::Ref<engine::ui::Sprite> spriteVideoNotAvailable;
     bool rotateVideoNotAvailable = false;
     float rotateSpeed = 1;
     int rotateStep = 8;
     RotationDirections rotationDirection = RotationDirections::Right;
-    engine::core::Ref<engine::ui::Image> imageProgression;
+    engine::object::Ref<engine::ui::Image> imageProgression;
     bool autoProgression = false;
     float autoProgressionDuration = 3;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "publisher-kit/Internal/Configuration/ConfigType.h"
 #include "publisher-kit/Internal/Configuration/GameInfos.h"
 
@@ -50,7 +50,7 @@ public:
 
 private:
     Configuration::ConfigType configurationType_ = Configuration::ConfigType::Android;
-    engine::core::Ref<Configuration::GameInfos> configuration_;
+    engine::object::Ref<Configuration::GameInfos> configuration_;
     bool isInitialized_ = false;
 };
 

@@ -13,8 +13,8 @@
 
 namespace Corvane::Internal::Advertisement {
 
-using engine::core::Ref;
 using engine::core::SceneObject;
+using engine::object::Ref;
 
 namespace {
 

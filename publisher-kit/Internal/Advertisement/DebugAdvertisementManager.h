@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "publisher-kit/Internal/Advertisement/AdvertisementBase.h"
 #include "publisher-kit/Internal/Advertisement/InterstitialDebugType.h"
 
@@ -34,7 +34,7 @@ private:
     // One panel on screen and the answer it owes.
     struct OpenPanel {
         DebugAdvertisementManager* owner = nullptr;
-        engine::core::Ref<DebugInterstitial> panel;
+        engine::object::Ref<DebugInterstitial> panel;
         ResultCallback onClosed;
         void OnInterstitialClosed(bool success);
     };

@@ -2,7 +2,7 @@
 
 #include "CorvaneTools/core/MulticastDelegate.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
 #include "publisher-kit/Internal/Advertisement/HideButton.h"
 #include "publisher-kit/Internal/Advertisement/InterstitialDebugType.h"
@@ -29,8 +29,8 @@ public:
     // The panel's text for a timer and a type.
     static std::string TextFor(float timer, InterstitialDebugType type);
 
-    engine::core::Ref<HideButton> _hideButton;
-    engine::core::Ref<engine::ui::Text> _interstitialText;
+    engine::object::Ref<HideButton> _hideButton;
+    engine::object::Ref<engine::ui::Text> _interstitialText;
 
 protected:
     bool receivesFrameSteps() const override { return false; }

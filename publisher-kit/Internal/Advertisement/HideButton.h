@@ -2,7 +2,7 @@
 
 #include "CorvaneTools/core/MulticastDelegate.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -25,7 +25,7 @@ public:
 
     // Elapsed seconds since the panel opened.
     float _initialTimer = 0;
-    engine::core::Ref<engine::ui::Button> _hideButton;
+    engine::object::Ref<engine::ui::Button> _hideButton;
 
 protected:
     void onCreate() override;
@@ -34,7 +34,7 @@ protected:
 
 private:
     float hideTimer_ = 0;
-    engine::core::Ref<engine::ui::Image> hideImage_;
+    engine::object::Ref<engine::ui::Image> hideImage_;
     engine::reflect::EditorEvent<>::ListenerId clickListener_ = 0;
 };
 

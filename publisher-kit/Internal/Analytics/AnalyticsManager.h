@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "publisher-kit/Internal/Analytics/IAnalyticsManager.h"
 
 #include <memory>
@@ -57,7 +57,7 @@ private:
     void each(Report report) const;
 
     std::unique_ptr<AnalyticsServiceManager> serviceManager_;
-    engine::core::Ref<AttributionManager> _attributionManager;
+    engine::object::Ref<AttributionManager> _attributionManager;
     // Not owning: the service adapter above, and the attribution component while it lives.
     std::vector<IAnalyticsManager*> _analyticsManagers;
     bool initialized_ = false;

@@ -2,7 +2,6 @@
 
 #include "engine/assets/Cloner.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -15,8 +14,8 @@
 
 namespace Corvane::PomelSDK::Advertisement {
 
-using engine::core::Ref;
 using engine::core::SceneObject;
+using engine::object::Ref;
 using Internal::CorvaneInternal;
 
 CLIMB_REFLECT(AdvertisementManager) {
@@ -99,7 +98,7 @@ void AdvertisementManager::showBannerWhenReady(bool colored, engine::math::Color
             manager->SetBannerDisplayed(true);
         });
     };
-    engine::routine::RoutineScheduler& routines = engine::core::Engine::current().routines();
+    engine::routine::RoutineScheduler& routines = engine::routine::RoutineScheduler::current();
     std::erase_if(bannerWaits_, [&routines](auto wait) { return !routines.isRunning(wait); });
     bannerWaits_.push_back(startRoutine(WaitUntilInitialized(std::move(show))));
 }

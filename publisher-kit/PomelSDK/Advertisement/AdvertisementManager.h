@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
+#include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/ui/Image.h"
@@ -45,8 +45,8 @@ public:
     void SetBannerDisplayed(bool displayed);
 
     bool _bannerDisplayed = false;
-    engine::core::Ref<engine::core::SceneObject> BannerBackground;
-    engine::core::Ref<engine::ui::Image> BannerBackroundImage;
+    engine::object::Ref<engine::core::SceneObject> BannerBackground;
+    engine::object::Ref<engine::ui::Image> BannerBackroundImage;
 
 protected:
     void onCreate() override;

@@ -43,7 +43,7 @@ protected:
 TEST_F(BuildSettingTest, PackagedDefaultsAreADevelopmentBuild) {
     engine_.useAssets(std::filesystem::path(CLIMB_SOURCE_DIR) / "assets");
     SingletonDataAssetBase::loadAll();
-    engine::core::Ref<BuildSetting> setting = BuildSetting::Instance();
+    engine::object::Ref<BuildSetting> setting = BuildSetting::Instance();
     ASSERT_TRUE(setting);
     EXPECT_EQ(setting->BuildType(), BuildTypes::Development);
     EXPECT_EQ(setting->Platform(), Platforms::Android);
@@ -57,7 +57,7 @@ TEST_F(BuildSettingTest, FieldsComeFromTheResourceByNameOrNumber) {
         "type": "CorvaneTools.Core.BuildHelpers.BuildSetting",
         "fields": {"platform": "iOs", "buildType": 1, "versionNumber": "2.3.4"}})"}}));
     SingletonDataAssetBase::loadAll();
-    engine::core::Ref<BuildSetting> setting = BuildSetting::Instance();
+    engine::object::Ref<BuildSetting> setting = BuildSetting::Instance();
     ASSERT_TRUE(setting);
     EXPECT_EQ(setting->platform, Platforms::iOs);
     EXPECT_EQ(setting->buildType, BuildTypes::UA);

@@ -18,9 +18,9 @@
 namespace datastore_test {
 
 using namespace CorvaneTools::Core::DesignPatterns::Datastores;
-using engine::core::Ref;
 using engine::log::ScopedLogCapture;
 using engine::log::Severity;
+using engine::object::Ref;
 
 struct CoinSave : ElementSaveable<>::ElementSave {
     CLIMB_REFLECTED(CoinSave);

@@ -1,11 +1,11 @@
 #include "CorvaneTools/ToolkitTypes.h"
 #include "CorvaneTools/core/Helpers/AppVersion.h"
 #include "CorvaneTools/core/Helpers/Device.h"
-#include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
 #include "engine/support/EngineFixture.h"
 
 #include <cmath>
@@ -54,7 +54,7 @@ protected:
         Application::setVersion(version);
         Launch result;
         {
-            engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+            engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
             SceneObject& object = engine.world().createSceneObject(
                 "CorvaneTools.Core.Helpers.AppVersion", &engine.world().scenes().persistentScene());
             object.setActive(false);

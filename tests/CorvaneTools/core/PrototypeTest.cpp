@@ -12,10 +12,10 @@
 namespace corvane_prototype_tests {
 
 using CorvaneTools::Core::DesignPatterns::Prototype;
-using engine::core::Ref;
 using engine::core::SceneObject;
 using engine::math::Vector2;
 using engine::math::Vector3;
+using engine::object::Ref;
 using engine::ui::RectTransform;
 
 // A list row: counts its hooks and carries one editor-set field.

@@ -22,12 +22,12 @@ namespace scene_object_x_test {
 
 using namespace CorvaneTools::Core::Extensions;
 using engine::core::Component;
-using engine::core::Ref;
 using engine::core::SceneObject;
 using engine::core::Transform;
 using engine::log::ScopedLogCapture;
 using engine::log::Severity;
 using engine::math::Vector3;
+using engine::object::Ref;
 
 class Tuner : public Component {
 public:

@@ -13,8 +13,8 @@
 namespace corvane_singleton_tests {
 
 using namespace CorvaneTools::Core::DesignPatterns;
-using engine::core::Ref;
 using engine::core::SceneObject;
+using engine::object::Ref;
 
 // Counts OnUninstantiate calls per class (registered straight under Singleton<T>).
 template <class T>

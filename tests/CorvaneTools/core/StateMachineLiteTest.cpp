@@ -155,7 +155,7 @@ TEST_F(StateMachineLiteTest, TimeInStateCountsGameSecondsSinceTheLastChange) {
 TEST_F(StateMachineLiteTest, TheUpdaterCanDriveIt) {
     CorvaneTools::registerToolkitTypes();
     SingletonAutoInitializeBase::createAll();
-    engine::core::Ref<StateMachineUpdater> updater = StateMachineUpdater::Instance();
+    engine::object::Ref<StateMachineUpdater> updater = StateMachineUpdater::Instance();
     ASSERT_TRUE(updater);
     const CorvaneTools::Core::Delegate<> update(&machine(), &StateMachineLite<Move>::Update);
     updater->OnUpdate += update;

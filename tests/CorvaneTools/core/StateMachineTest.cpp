@@ -183,7 +183,7 @@ TEST_F(StateMachineTest, RemovingAStateKeepsTheCurrentOne) {
 TEST_F(StateMachineTest, UpdaterRelaysEachStepToItsSubscribers) {
     CorvaneTools::registerToolkitTypes();
     SingletonAutoInitializeBase::createAll();
-    engine::core::Ref<StateMachineUpdater> updater = StateMachineUpdater::Instance();
+    engine::object::Ref<StateMachineUpdater> updater = StateMachineUpdater::Instance();
     ASSERT_TRUE(updater);
     frames(1);
 

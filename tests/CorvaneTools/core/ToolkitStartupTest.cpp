@@ -10,11 +10,11 @@
 #include "CorvaneTools/core/Helpers/AppVersion.h"
 #include "CorvaneTools/core/Helpers/Device.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/runtime/Engine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +25,7 @@ namespace corvane_startup_tests {
 
 using namespace CorvaneTools::Core;
 using namespace CorvaneTools::Core::DesignPatterns;
-using engine::core::Ref;
+using engine::object::Ref;
 
 // A test-only auto-initialized class: found by the start-up creation once registered.
 class ProbeAutoInitialized : public SingletonAutoInitialize<ProbeAutoInitialized> {
@@ -97,7 +97,7 @@ protected:
         EXPECT_EQ(engine_.world().findAll<T>().size(), 1u);
     }
 
-    engine::core::Engine engine_;
+    engine::runtime::Engine engine_;
 };
 
 TEST_F(ToolkitStartupTest, InstallsEachHookOnce) {
@@ -164,20 +164,20 @@ TEST_F(ToolkitStartupTest, AutoInitializedSingletonsSurviveAReplacingSceneLoad) 
 TEST(SingletonRegistrationTest, InstancesEndWithTheirEngine) {
     CorvaneTools::registerToolkitTypes();
     {
-        engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+        engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
         SingletonAutoInitializeBase::createAll();
         ASSERT_TRUE(StateMachineUpdater::Instance());
         engine.world().createDataAsset<BuildHelpers::BuildSetting>().Initialize();
         ASSERT_TRUE(BuildHelpers::BuildSetting::Instance());
     }
     // A later engine reuses object ids; the old registrations must not resolve into it.
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     engine.world().scenes().createScene("Later");
     for (int i = 0; i < 8; ++i) {
         engine::core::SceneObject::create("Filler").addComponent<Helpers::Device>();
     }
-    EXPECT_EQ(StateMachineUpdater::Instance().id(), engine::core::ObjectId{});
-    EXPECT_EQ(BuildHelpers::BuildSetting::Instance().id(), engine::core::ObjectId{});
+    EXPECT_EQ(StateMachineUpdater::Instance().id(), engine::object::ObjectId{});
+    EXPECT_EQ(BuildHelpers::BuildSetting::Instance().id(), engine::object::ObjectId{});
     engine::prefs::Prefs::deleteKey(Helpers::AppVersion::kPreferenceKey);
 }
 

@@ -69,7 +69,7 @@ TEST_F(TouchInputHandlerTest, ANewerHandlerReplacesTheOlderButNotTheManager) {
     TouchManager& m = manager();
     record();
     SceneObject* firstObject = &first.sceneObject();
-    engine::core::Ref<SceneObject> firstRef = firstObject;
+    engine::object::Ref<SceneObject> firstRef = firstObject;
 
     auto& other = world().createDataAsset<TouchManagerSettings>();
     other.TapTreshold = 0.0f;
@@ -105,7 +105,7 @@ TEST_F(TouchInputHandlerTest, TheManagerNeedsAHandlerAndFallsBackToDefaultSettin
 TEST(TouchManagerLifetimeTest, TheManagerEndsWithItsWorld) {
     CorvaneTools::registerToolkitTypes();
     for (int run = 0; run < 2; ++run) {
-        engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+        engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
         engine.world().scenes().createScene("Run");
         auto& s = engine.world().createDataAsset<TouchManagerSettings>();
         s.MaxSimultaneousTouch = run + 1;
@@ -263,7 +263,7 @@ TEST_F(InputExampleTest, APanelPerFingerShowsItsState) {
     EXPECT_EQ(label(*panel, 2), "50.00");
     EXPECT_EQ(label(*panel, 3), "0.20");
 
-    engine::core::Ref<SceneObject> ref = panel;
+    engine::object::Ref<SceneObject> ref = panel;
     fingers().release(1);
     frames(1);
     EXPECT_EQ(example->PanelOf(1), nullptr);

@@ -1,7 +1,7 @@
 #include "PoolFixture.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/object/Ref.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using engine::core::Ref;
+using engine::object::Ref;
 
 // Pools prepared in one scene, from a template file, used on after replacing scene loads.
 class DreskelSceneLoadTest : public PoolFixture {

@@ -208,7 +208,7 @@ TEST_P(DreskelStrayTest, GivingBackWhatNoPoolHasInUseLogsAndDestroysIt) {
         Dreskel::Destroy(*stray);
         break;
     }
-    const engine::core::Ref<SceneObject> ref(stray);
+    const engine::object::Ref<SceneObject> ref(stray);
     const std::string name = stray->name();
 
     engine::log::ScopedLogCapture capture;

@@ -249,7 +249,7 @@ TEST_F(EasyRemoteConfigTest, InitializeAtStartRunsBeforeTheFirstFrame) {
     EXPECT_TRUE(eager.isRemoteConfigFetched);
 
     EasyRemoteConfig::Instance(); // the registered one is `eager`
-    const engine::core::Ref<EasyRemoteConfig> idle(
+    const engine::object::Ref<EasyRemoteConfig> idle(
         engine::core::SceneObject::create("Idle").addComponent<EasyRemoteConfig>());
     frames(1);
     EXPECT_FALSE(idle) << "a second holder removes itself";
@@ -269,7 +269,7 @@ TEST_F(EasyRemoteConfigTest, InstanceCreatesOnePersistentHolder) {
 
     world().destroy(first->sceneObject());
     frames(1);
-    const engine::core::Ref<EasyRemoteConfig> next = EasyRemoteConfig::Instance();
+    const engine::object::Ref<EasyRemoteConfig> next = EasyRemoteConfig::Instance();
     EXPECT_TRUE(next);
 }
 

@@ -2,9 +2,9 @@
 
 #include "ChannelTestTypes.h"
 #include "_Game/Scripts/Events/BaseEvent.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/object/Ref.h"
 #include "engine/support/EngineFixture.h"
 
 #include <string>

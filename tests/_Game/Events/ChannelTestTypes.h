@@ -3,8 +3,8 @@
 #include "_Game/Scripts/Checkpoints/CheckPoint.h"
 #include "_Game/Scripts/Ladder/LadderStep.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/object/Object.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ public:
     void OnStep(LadderStep* step) {
         calls.push_back(step ? "OnStep(" + step->sceneObject().name() + ")" : "OnStep(null)");
     }
-    void OnPayload(engine::core::Object* payload) {
+    void OnPayload(engine::object::Object* payload) {
         calls.push_back(payload ? "OnPayload(" + payload->name() + ")" : "OnPayload(null)");
     }
 

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChannelRaiseTest, RaiseReturnsOnlyAfterNestedRaisesHaveRun) {
     auto& inner = makeChannel<VoidEventSO>("Inner");
     auto& innerListener = makeListener<VoidEventListener>(&inner, "X");
-    innerListener.Response.addListener([this](engine::core::Object*) { heard_ += 'X'; });
+    innerListener.Response.addListener([this](engine::object::Object*) { heard_ += 'X'; });
     listener('P');
     listener('Q');
     onHeard_ = [&](char name) {

@@ -142,7 +142,8 @@ TEST_F(GlRendererTest, BlendShapeWeightsMoveGeometry) {
     std::vector<Vector3> shift(static_cast<std::size_t>(mesh.vertexCount()), Vector3{1.2f, 0, 0});
     mesh.addBlendShape("shift", shift);
     core::SceneObject& object = core::SceneObject::create("Skinned");
-    auto& skinned = object.addComponent<render::SkinnedMeshRenderer>(core::Ref<render::Mesh>(mesh));
+    auto& skinned =
+        object.addComponent<render::SkinnedMeshRenderer>(object::Ref<render::Mesh>(mesh));
     skinned.setSharedMaterial(&makeMaterial(Color::red, render::ShaderKind::Unlit));
 
     struct Case {
@@ -171,7 +172,7 @@ TEST_F(GlRendererTest, UploadsOnlyWhatChanged) {
     mesh.addBlendShape("grow", std::vector<Vector3>(static_cast<std::size_t>(mesh.vertexCount()),
                                                     Vector3{0, 1, 0}));
     auto& skinned = core::SceneObject::create("Skinned").addComponent<render::SkinnedMeshRenderer>(
-        core::Ref<render::Mesh>(mesh));
+        object::Ref<render::Mesh>(mesh));
     skinned.setSharedMaterial(box.sharedMaterial());
     skinned.setBlendShapeWeight(0, 50);
 

@@ -28,7 +28,7 @@ TEST_F(RendererAllocationTest, SteadyFramesAllocateNothing) {
     auto& mesh = world().createDataAsset<render::Mesh>();
     mesh.copyFrom(render::MeshFactory::ladderStep());
     auto& skinned = core::SceneObject::create("Step").addComponent<render::SkinnedMeshRenderer>(
-        core::Ref<render::Mesh>(mesh));
+        object::Ref<render::Mesh>(mesh));
     skinned.setSharedMaterial(&material);
     auto& particles = core::SceneObject::create("Sparks").addComponent<render::ParticleSystem>();
     particles.emissionRate = 50;

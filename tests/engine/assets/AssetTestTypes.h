@@ -2,9 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/DataAsset.h"
-#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 
 #include <string>
@@ -18,7 +18,7 @@ inline std::vector<std::string> g_created;
 struct Spacing : engine::core::DataAsset {
     CLIMB_REFLECTED(Spacing);
     float value = 1.0f;
-    engine::core::Ref<Spacing> other;
+    engine::object::Ref<Spacing> other;
 };
 
 // Its identity must come from its file (a fresh one at each load would lose what is keyed by it).
@@ -32,10 +32,10 @@ struct Step : engine::core::Component {
     CLIMB_REFLECTED(Step);
     int index = 0;
     std::string label;
-    engine::core::Ref<Step> next;
-    engine::core::Ref<Spacing> spacing;
-    engine::core::Ref<engine::core::Transform> side;
-    engine::core::Ref<engine::core::SceneObject> outside;
+    engine::object::Ref<Step> next;
+    engine::object::Ref<Spacing> spacing;
+    engine::object::Ref<engine::core::Transform> side;
+    engine::object::Ref<engine::core::SceneObject> outside;
 
 protected:
     void onCreate() override { g_created.push_back("Step:" + label); }
@@ -44,8 +44,8 @@ protected:
 struct Ladder : engine::core::Component {
     CLIMB_REFLECTED(Ladder);
     static constexpr int kExecutionOrder = -1000;
-    engine::core::Ref<Step> stepTemplate;
-    std::vector<engine::core::Ref<Step>> steps;
+    engine::object::Ref<Step> stepTemplate;
+    std::vector<engine::object::Ref<Step>> steps;
 
 protected:
     void onCreate() override { g_created.push_back("Ladder"); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace engine::core;
+using namespace engine::object;
 using assettest::AssetFixture;
 using assettest::g_created;
 using assettest::Ladder;

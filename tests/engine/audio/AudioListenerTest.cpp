@@ -104,7 +104,7 @@ TEST_F(AudioListenerTest, TheEarliestEnabledListenerIsUsedAndASecondOneWarns) {
 
 // Listeners enabled before the audio system exists are found when it starts.
 TEST(AudioListenerWithoutSystem, StaticsHaveDefaultsAndListenersAreFoundLater) {
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.1));
     engine.world().scenes().createScene("T");
     auto& ear = SceneObject::create("ear").addComponent<AudioListener>();
 
@@ -114,7 +114,7 @@ TEST(AudioListenerWithoutSystem, StaticsHaveDefaultsAndListenersAreFoundLater) {
     AudioListener::setVolume(0.3f);
     EXPECT_EQ(log.count(Severity::Warning), 1u);
 
-    AudioSystem audio(engine, std::make_unique<NullDevice>());
+    AudioSystem audio(engine.world(), std::make_unique<NullDevice>());
     EXPECT_EQ(audio.listener(), &ear);
 }
 

@@ -39,7 +39,7 @@ protected:
         if (!device) {
             GTEST_SKIP() << backendName(backend) << " unavailable: " << failure;
         }
-        audio_ = &AudioSystem::attach(engine_, std::move(device));
+        audio_ = &AudioSystem::attach(engine_.world(), std::move(device));
     }
 
     AudioClip& clip(double seconds, const char* name = "clip") {

@@ -101,10 +101,10 @@ class AudioSystemTest : public engine::testing::EngineFixture {};
 TEST_F(AudioSystemTest, AttachMakesTheEnginesCurrentSystemOnce) {
     EXPECT_EQ(AudioSystem::currentOrNull(), nullptr);
     EXPECT_THROW(AudioSystem::current(), std::logic_error);
-    AudioSystem& audio = AudioSystem::attach(engine_, {DeviceChoice::Null});
+    AudioSystem& audio = AudioSystem::attach(engine_.world(), {DeviceChoice::Null});
     EXPECT_EQ(&AudioSystem::current(), &audio);
     EXPECT_EQ(audio.device().backendName(), "null");
-    EXPECT_THROW(AudioSystem::attach(engine_, {DeviceChoice::Null}), std::logic_error);
+    EXPECT_THROW(AudioSystem::attach(engine_.world(), {DeviceChoice::Null}), std::logic_error);
 }
 
 TEST_F(AudioSystemTest, ACallerOwnedSystemLeavesItsSourcesStoppedWhenItGoes) {
@@ -112,7 +112,7 @@ TEST_F(AudioSystemTest, ACallerOwnedSystemLeavesItsSourcesStoppedWhenItGoes) {
     auto& s = SceneObject::create("player").addComponent<AudioSource>();
     s.setClip(&clip);
     {
-        AudioSystem audio(engine_, std::make_unique<NullDevice>());
+        AudioSystem audio(engine_.world(), std::make_unique<NullDevice>());
         s.play();
         s.playOneShot(&clip);
         frames(1);
@@ -129,7 +129,7 @@ TEST_F(AudioSystemTest, ACallerOwnedSystemLeavesItsSourcesStoppedWhenItGoes) {
 }
 
 TEST_F(AudioSystemTest, APlayBeyondTheVoiceLimitIsDroppedWithAWarning) {
-    AudioSystem& audio = AudioSystem::attach(engine_, std::make_unique<NullDevice>(), 2);
+    AudioSystem& audio = AudioSystem::attach(engine_.world(), std::make_unique<NullDevice>(), 2);
     AudioClip& longClip = AudioClip::create("long", tone(1.0));
     AudioClip& shortClip = AudioClip::create("short", tone(0.15));
     auto& a = SceneObject::create("a").addComponent<AudioSource>();
@@ -155,7 +155,7 @@ TEST_F(AudioSystemTest, EngineTeardownReleasesEveryVoiceAndBuffer) {
     // A second engine, so the device can be watched after the first one is gone.
     auto device = std::make_unique<NullDevice>();
     NullDevice* watched = device.get();
-    AudioSystem audio(engine_, std::move(device));
+    AudioSystem audio(engine_.world(), std::move(device));
     AudioClip& clip = AudioClip::create("clip", tone(1.0));
     auto& s = SceneObject::create("player").addComponent<AudioSource>();
     s.setClip(&clip);
@@ -187,7 +187,7 @@ std::filesystem::path writeWav(const char* name) {
 
 TEST_F(AudioSystemTest, ClipAssetsAndSourcesLoadTheirFieldsThroughTheRegistry) {
     using engine::reflect::TypeRegistry;
-    AudioSystem::attach(engine_, {DeviceChoice::Null});
+    AudioSystem::attach(engine_.world(), {DeviceChoice::Null});
     AudioSystem::registerTypes();
     const auto* clipType = TypeRegistry::find("AudioClip");
     const auto* sourceType = TypeRegistry::find("AudioSource");

@@ -135,7 +135,7 @@ inline PcmData tone(double seconds, int channels = 1, int frequency = 8000) {
 class AudioFixture : public engine::testing::EngineFixture {
 protected:
     AudioFixture()
-        : audio_(AudioSystem::attach(engine_, std::make_unique<NullDevice>())),
+        : audio_(AudioSystem::attach(engine_.world(), std::make_unique<NullDevice>())),
           device_(static_cast<NullDevice&>(audio_.device())) {}
 
     AudioSource& makeSource(const char* name, AudioClip* clip = nullptr) {

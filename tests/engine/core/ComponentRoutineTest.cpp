@@ -5,6 +5,7 @@
 #include <vector>
 
 using namespace engine::core;
+using namespace engine::object;
 using engine::routine::Routine;
 using engine::routine::Wait;
 using engine::testing::EngineFixture;

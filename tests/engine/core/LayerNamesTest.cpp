@@ -1,14 +1,14 @@
 #include "engine/core/LayerNames.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
-using engine::core::Engine;
 using engine::core::LayerNames;
+using engine::runtime::Engine;
 
 TEST(LayerNamesTest, NamesAndIndicesBothWays) {
     LayerNames table;

@@ -6,6 +6,7 @@
 #include <vector>
 
 using namespace engine::core;
+using namespace engine::object;
 using engine::testing::EngineFixture;
 
 namespace {

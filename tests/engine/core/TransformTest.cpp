@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace engine::core;
+using namespace engine::object;
 using engine::math::Quaternion;
 using engine::math::Vector3;
 using engine::testing::EngineFixture;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Engine.h"
 
 #include <vector>
 
@@ -34,7 +34,7 @@ public:
 
     BodyPile() {
         engine_.world().scenes().createScene("Bench");
-        physics_.attach(engine_);
+        physics_.attach(engine_.world());
         core::SceneObject& floor = core::SceneObject::create("floor");
         floor.transform().setPosition({0.0f, -0.5f, 0.0f});
         floor.addComponent<physics::BoxCollider>(math::Vector3{40.0f, 1.0f, 40.0f});
@@ -81,7 +81,7 @@ public:
     const std::vector<physics::Rigidbody*>& bodies() const { return bodies_; }
 
 private:
-    core::Engine engine_;
+    runtime::Engine engine_;
     physics::PhysicsWorld physics_;
     std::vector<physics::Rigidbody*> bodies_;
 };

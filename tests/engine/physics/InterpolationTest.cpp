@@ -137,11 +137,11 @@ struct DropResult {
 };
 
 DropResult drop(bool interpolate, float height) {
-    core::Engine engine(std::make_unique<time::FixedStepClock>(1.0 / 60.0));
+    runtime::Engine engine(std::make_unique<time::FixedStepClock>(1.0 / 60.0));
     time::Time::setFixedDeltaTime(0.02f);
     engine.world().scenes().createScene("Drop");
     physics::PhysicsWorld physics;
-    physics.attach(engine);
+    physics.attach(engine.world());
     core::SceneObject& floor = core::SceneObject::create("floor");
     floor.transform().setPosition({0.0f, -0.5f, 0.0f});
     floor.addComponent<physics::BoxCollider>(Vector3{20.0f, 1.0f, 20.0f});

@@ -71,7 +71,7 @@ protected:
     PhysicsFixture() {
         engine_.setClock(std::make_unique<time::FixedStepClock>(kStep));
         time::Time::setFixedDeltaTime(kStep);
-        physics_.attach(engine_);
+        physics_.attach(engine_.world());
     }
 
     using Vector3 = math::Vector3;

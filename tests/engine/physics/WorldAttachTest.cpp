@@ -1,9 +1,9 @@
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/LogCapture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
         return object.addComponent<Rigidbody>();
     }
 
-    core::Engine engine_;
+    runtime::Engine engine_;
 };
 
 TEST_F(WorldAttach, TheFirstBodyCreatesAWorldTheEngineOwns) {
@@ -38,8 +38,8 @@ TEST_F(WorldAttach, TheFirstBodyCreatesAWorldTheEngineOwns) {
     Rigidbody& body = fallingBox();
     PhysicsWorld* world = PhysicsWorld::currentOrNull();
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(world->engine(), &engine_);
-    EXPECT_TRUE(static_cast<bool>(engine_.stepPhysics));
+    EXPECT_EQ(world->host(), &engine_.world());
+    EXPECT_TRUE(static_cast<bool>(engine_.world().stepPhysics));
     EXPECT_EQ(world->bodyCount(), 1);
     EXPECT_EQ(world->colliderCount(), 1);
     engine_.runFrames(10);
@@ -50,7 +50,7 @@ TEST_F(WorldAttach, TheFirstBodyCreatesAWorldTheEngineOwns) {
 TEST_F(WorldAttach, AttachingAWorldTakesOverTheBodiesOfTheEngine) {
     Rigidbody& body = fallingBox();
     PhysicsWorld mine;
-    mine.attach(engine_);
+    mine.attach(engine_.world());
     EXPECT_EQ(PhysicsWorld::currentOrNull(), &mine);
     EXPECT_EQ(mine.bodyCount(), 1);
     EXPECT_EQ(mine.colliderCount(), 1);
@@ -58,15 +58,15 @@ TEST_F(WorldAttach, AttachingAWorldTakesOverTheBodiesOfTheEngine) {
     engine_.runFrames(10);
     EXPECT_LT(body.transform().position().y, 10.0f);
     mine.detach();
-    EXPECT_FALSE(static_cast<bool>(engine_.stepPhysics));
-    EXPECT_EQ(mine.engine(), nullptr);
+    EXPECT_FALSE(static_cast<bool>(engine_.world().stepPhysics));
+    EXPECT_EQ(mine.host(), nullptr);
 }
 
 TEST_F(WorldAttach, DestroyingAWorldLeavesItsComponentsOutUntilTheyAreEnabledAgain) {
     Rigidbody* body = nullptr;
     {
         PhysicsWorld mine;
-        mine.attach(engine_);
+        mine.attach(engine_.world());
         body = &fallingBox();
         EXPECT_TRUE(body->isInSimulation());
     }
@@ -81,7 +81,7 @@ TEST_F(WorldAttach, DestroyingAWorldLeavesItsComponentsOutUntilTheyAreEnabledAga
 
 TEST_F(WorldAttach, AForeignStepHookIsNotReplaced) {
     int calls = 0;
-    engine_.stepPhysics = [&](float) {
+    engine_.world().stepPhysics = [&](float) {
         ++calls;
     };
     log::ScopedLogCapture capture;

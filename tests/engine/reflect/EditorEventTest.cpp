@@ -1,7 +1,7 @@
 #include "engine/reflect/EditorEvent.h"
 
-#include "engine/core/ObjectTable.h"
-#include "engine/core/Ref.h"
+#include "engine/object/ObjectTable.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/ReflectionError.h"
 #include "engine/reflect/SerializationError.h"
@@ -21,7 +21,7 @@ namespace {
 
 std::vector<std::string> calls; // what the receivers saw, in order
 
-struct Receiver : core::Object {
+struct Receiver : object::Object {
     CLIMB_REFLECTED(Receiver) {
         type.name("ReflectTest.Events.Receiver")
             .method("Ping", &Receiver::ping)
@@ -46,7 +46,7 @@ struct Receiver : core::Object {
     void fail() { throw std::runtime_error("receiver failed"); }
 };
 
-struct Button : core::Object {
+struct Button : object::Object {
     CLIMB_REFLECTED(Button) {
         type.name("ReflectTest.Events.Button")
             .field("onClick", &Button::onClick)
@@ -68,7 +68,7 @@ class Events : public ::testing::Test {
 protected:
     Events() {
         registerTypes<Receiver, Button>();
-        core::ObjectTable::setCurrent(&table);
+        object::ObjectTable::setCurrent(&table);
         calls.clear();
         button = table.adopt(std::make_unique<Button>());
         first = table.adopt(std::make_unique<Receiver>());
@@ -80,13 +80,13 @@ protected:
     }
     ~Events() override { EditorEventBase::setErrorHandler(nullptr); }
 
-    json ref(const core::Object* object) { return json{{"live", object->id().packed()}}; }
-    json call(const core::Object* target, const char* method) {
+    json ref(const object::Object* object) { return json{{"live", object->id().packed()}}; }
+    json call(const object::Object* target, const char* method) {
         return json{{"target", ref(target)}, {"method", method}};
     }
     void load(const json& fields) { overwriteFromJson(*button, fields); }
 
-    core::ObjectTable table;
+    object::ObjectTable table;
     Button* button;
     Receiver* first;
     Receiver* second;
@@ -250,7 +250,7 @@ TEST_F(Events, CodeBindingUsesTheSameChecks) {
     EXPECT_THROW(button->onValue.addPersistentCall(first->id(), "SetSpeed", Value("x")),
                  ReflectionError);
     EXPECT_THROW(button->onValue.addDynamicCall(first->id(), "SetLabel"), ReflectionError);
-    EXPECT_THROW(button->onValue.addPersistentCall(core::ObjectId{}, "Ping"), ReflectionError);
+    EXPECT_THROW(button->onValue.addPersistentCall(object::ObjectId{}, "Ping"), ReflectionError);
     button->onValue.invoke(0.25f);
     EXPECT_EQ(calls, (std::vector<std::string>{"first.SetSpeed(2)", "second.SetSpeed(0.25)"}));
 }

@@ -1,5 +1,5 @@
-#include "engine/core/ObjectTable.h"
-#include "engine/core/Ref.h"
+#include "engine/object/ObjectTable.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/ReflectionError.h"
 
@@ -24,14 +24,14 @@ CLIMB_REFLECT_EXTERNAL(Unrelated) {
     type.name("ReflectTest.Fields.Unrelated").enumerator("X", Unrelated::X);
 }
 
-struct Target : core::Object {
+struct Target : object::Object {
     CLIMB_REFLECTED(Target) { type.name("ReflectTest.Fields.Target"); }
 };
-struct Stranger : core::Object {
+struct Stranger : object::Object {
     CLIMB_REFLECTED(Stranger) { type.name("ReflectTest.Fields.Stranger"); }
 };
 
-struct Holder : core::Object {
+struct Holder : object::Object {
     CLIMB_REFLECTED(Holder) {
         type.name("ReflectTest.Fields.Holder")
             .field("enabled", &Holder::enabled)
@@ -67,7 +67,7 @@ struct Holder : core::Object {
     math::Vector3 position;
     math::Color tint;
     Mode mode = Mode::Slow;
-    core::Ref<Target> target;
+    object::Ref<Target> target;
     std::vector<int> steps;
     float scale_ = 1;
     int scaleWrites = 0;
@@ -83,14 +83,14 @@ protected:
     FieldAccess() {
         // Objects are only known by their dynamic class once it is registered.
         registerTypes<Holder, SubHolder, Target, Stranger>();
-        core::ObjectTable::setCurrent(&table);
+        object::ObjectTable::setCurrent(&table);
         holder = table.adopt(std::make_unique<Holder>());
         target = table.adopt(std::make_unique<Target>());
         stranger = table.adopt(std::make_unique<Stranger>());
         stranger->setName("stranger");
     }
 
-    core::ObjectTable table;
+    object::ObjectTable table;
     Holder* holder;
     Target* target;
     Stranger* stranger;
@@ -165,7 +165,7 @@ TEST_F(FieldAccess, ReferencesAcceptOnlyLiveObjectsOfTheClass) {
                                    "(ReflectTest.Fields.Stranger) is not a "
                                    "ReflectTest.Fields.Target");
     }
-    const core::ObjectId gone = stranger->id();
+    const object::ObjectId gone = stranger->id();
     table.release(gone);
     EXPECT_THROW(field.set(*holder, Value(gone)), ReflectionError);
     EXPECT_EQ(holder->target.get(), target);
@@ -204,8 +204,8 @@ TEST_F(FieldAccess, TypedHelpersWorkOnSubclassesAndReportUnknownNames) {
     } catch (const ReflectionError& error) {
         EXPECT_STREQ(error.what(), "ReflectTest.Fields.SubHolder has no field 'nope'");
     }
-    struct Anonymous : core::Object {};
-    core::Object* unknown = table.adopt(std::make_unique<Anonymous>());
+    struct Anonymous : object::Object {};
+    object::Object* unknown = table.adopt(std::make_unique<Anonymous>());
     EXPECT_THROW(getField(*unknown, "health"), ReflectionError);
     // A field looked up on Holder refuses an object that is not one.
     EXPECT_THROW(TypeRegistry::get<Holder>().findField("health")->get(*target), ReflectionError);

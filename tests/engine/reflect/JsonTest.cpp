@@ -1,5 +1,5 @@
-#include "engine/core/ObjectTable.h"
-#include "engine/core/Ref.h"
+#include "engine/object/ObjectTable.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/SerializationError.h"
 
@@ -53,14 +53,14 @@ struct Section {
     friend bool operator==(const Section&, const Section&) = default;
 };
 
-struct Target : core::Object {
+struct Target : object::Object {
     CLIMB_REFLECTED(Target) { type.name("ReflectTest.Json.Target"); }
 };
-struct Other : core::Object {
+struct Other : object::Object {
     CLIMB_REFLECTED(Other) { type.name("ReflectTest.Json.Other"); }
 };
 
-struct AllTypes : core::Object {
+struct AllTypes : object::Object {
     CLIMB_REFLECTED(AllTypes) {
         type.name("ReflectTest.Json.AllTypes")
             .field("flag", &AllTypes::flag)
@@ -112,12 +112,12 @@ struct AllTypes : core::Object {
     math::Vector3Int cell3;
     math::Rect area;
     Mode mode = Mode::Slow;
-    core::Ref<Target> target;
+    object::Ref<Target> target;
     std::vector<int> numbers;
     std::vector<std::string> words;
     std::vector<bool> toggles;
     std::vector<Step> steps;
-    std::vector<core::Ref<Target>> targets;
+    std::vector<object::Ref<Target>> targets;
     std::map<std::string, int> lookup;
     std::optional<int> maybe;
     std::optional<Step> maybeStep;
@@ -128,9 +128,9 @@ struct AllTypes : core::Object {
 // References by object name, like a loader's file-local ids.
 class NamedContext : public SerializationContext {
 public:
-    json writeRef(core::ObjectId id, const TypeInfo& expected) override {
+    json writeRef(object::ObjectId id, const TypeInfo& expected) override {
         expectedTypes.push_back(expected.name());
-        const core::Object* object = core::ObjectTable::resolveCurrent(id);
+        const object::Object* object = object::ObjectTable::resolveCurrent(id);
         return object ? json{{"name", object->name()}} : json(nullptr);
     }
     std::vector<std::string> expectedTypes;
@@ -138,9 +138,9 @@ public:
 
 class NamedReader : public DeserializationContext {
 public:
-    explicit NamedReader(std::unordered_map<std::string, core::ObjectId> names)
+    explicit NamedReader(std::unordered_map<std::string, object::ObjectId> names)
         : names_(std::move(names)) {}
-    core::ObjectId readRef(const json& in, const TypeInfo& expected) override {
+    object::ObjectId readRef(const json& in, const TypeInfo& expected) override {
         if (in.is_null()) {
             return {};
         }
@@ -148,21 +148,21 @@ public:
         if (it == names_.end()) {
             fail("no object named " + in.at("name").get<std::string>());
         }
-        if (!expected.isInstance(*core::ObjectTable::resolveCurrent(it->second))) {
+        if (!expected.isInstance(*object::ObjectTable::resolveCurrent(it->second))) {
             fail("wrong class");
         }
         return it->second;
     }
 
 private:
-    std::unordered_map<std::string, core::ObjectId> names_;
+    std::unordered_map<std::string, object::ObjectId> names_;
 };
 
 class Json : public ::testing::Test {
 protected:
     Json() {
         registerTypes<AllTypes, Target, Other>();
-        core::ObjectTable::setCurrent(&table);
+        object::ObjectTable::setCurrent(&table);
         full = table.adopt(std::make_unique<AllTypes>());
         target = table.adopt(std::make_unique<Target>());
         target->setName("goal");
@@ -207,7 +207,7 @@ protected:
 
     AllTypes& fresh() { return *table.adopt(std::make_unique<AllTypes>()); }
 
-    core::ObjectTable table;
+    object::ObjectTable table;
     AllTypes* full;
     Target* target;
     Target* second;

@@ -1,5 +1,5 @@
-#include "engine/core/ObjectTable.h"
-#include "engine/core/Ref.h"
+#include "engine/object/ObjectTable.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/ReflectionError.h"
 
@@ -20,14 +20,14 @@ CLIMB_REFLECT_EXTERNAL(Dir) {
     type.name("ReflectTest.Methods.Dir").enumerator("Up", Dir::Up).enumerator("Down", Dir::Down);
 }
 
-struct Peer : core::Object {
+struct Peer : object::Object {
     CLIMB_REFLECTED(Peer) { type.name("ReflectTest.Methods.Peer"); }
 };
-struct Stranger : core::Object {
+struct Stranger : object::Object {
     CLIMB_REFLECTED(Stranger) { type.name("ReflectTest.Methods.Stranger"); }
 };
 
-struct Climber : core::Object {
+struct Climber : object::Object {
     CLIMB_REFLECTED(Climber) {
         type.name("ReflectTest.Methods.Climber")
             .method("Describe", &Climber::describe, {"a", "b", "c"}, {1.5f, "x"})
@@ -51,7 +51,7 @@ struct Climber : core::Object {
     const std::string& label() const { return label_; }
     Dir flip(Dir d) { return d == Dir::Up ? Dir::Down : Dir::Up; }
     void setPeer(Peer* p) { peer = p; }
-    void setPeerRef(core::Ref<Peer> p) { peer = p.get(); }
+    void setPeerRef(object::Ref<Peer> p) { peer = p.get(); }
     Peer* peerObject() const { return peer; }
     void fail() { throw std::runtime_error("boom"); }
     static void reset(int to) { resets = to; }
@@ -66,13 +66,13 @@ class Methods : public ::testing::Test {
 protected:
     Methods() {
         registerTypes<Climber, Peer, Stranger>();
-        core::ObjectTable::setCurrent(&table);
+        object::ObjectTable::setCurrent(&table);
         climber = table.adopt(std::make_unique<Climber>());
         peer = table.adopt(std::make_unique<Peer>());
         stranger = table.adopt(std::make_unique<Stranger>());
     }
 
-    core::ObjectTable table;
+    object::ObjectTable table;
     Climber* climber;
     Peer* peer;
     Stranger* stranger;
@@ -102,7 +102,7 @@ TEST_F(Methods, InvokesWithDefaultsAndConversions) {
         {"Flip", {Value(1)}, Value::enumeration(0, TypeRegistry::get<Dir>())},
         {"Twice", {Value(21)}, Value(42)},
         {"SetPeer", {Value()}, Value()},
-        {"Peer", {}, Value(core::ObjectId{})},
+        {"Peer", {}, Value(object::ObjectId{})},
     };
     for (const InvokeCase& c : cases) {
         SCOPED_TRACE(c.method);
@@ -165,7 +165,7 @@ TEST_F(Methods, StaticOperationsNeedNoObject) {
     EXPECT_EQ(type.findMethod("Reset"), nullptr);
 }
 
-struct BadNames : core::Object {
+struct BadNames : object::Object {
     CLIMB_REFLECTED(BadNames) {
         type.name("ReflectTest.Methods.BadNames").method("Two", &BadNames::two, {"only"});
     }

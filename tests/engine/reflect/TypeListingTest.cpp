@@ -1,6 +1,6 @@
 #include "engine/reflect/TypeListing.h"
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/EditorEvent.h"
 #include "engine/reflect/Reflect.h"
 
@@ -28,7 +28,7 @@ struct Rung {
     float height = 0.5f;
 };
 
-struct Probe : core::Object {
+struct Probe : object::Object {
     CLIMB_REFLECTED(Probe) {
         type.name("ListingTest.Probe")
             .field("interval", &Probe::interval)
@@ -52,11 +52,11 @@ struct Probe : core::Object {
     std::vector<Rung> rungs{Rung{}};
     std::map<std::string, int> lookup;
     std::optional<double> best;
-    core::Ref<Probe> next;
+    object::Ref<Probe> next;
     EditorEvent<float, bool> onFired;
 };
 
-struct AbstractProbe : core::Object {
+struct AbstractProbe : object::Object {
     CLIMB_REFLECTED(AbstractProbe) {
         type.name("ListingTest.AbstractProbe").abstract().field("speed", &AbstractProbe::speed);
     }

@@ -1,5 +1,5 @@
-#include "engine/core/ObjectTable.h"
-#include "engine/core/Ref.h"
+#include "engine/object/ObjectTable.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/reflect/ReflectionError.h"
 
@@ -15,7 +15,7 @@ using namespace engine::reflect;
 
 namespace {
 
-struct Base : core::Object {
+struct Base : object::Object {
     CLIMB_REFLECTED(Base) {
         type.name("ReflectTest.Registry.Base")
             .abstract()
@@ -66,7 +66,7 @@ struct Mixed : Padding, Base {
     int own = 5;
 };
 
-struct Unrelated : core::Object {
+struct Unrelated : object::Object {
     CLIMB_REFLECTED(Unrelated) { type.name("ReflectTest.Registry.Unrelated"); }
 };
 
@@ -117,10 +117,10 @@ TEST(TypeRegistry, FindsByFullAndUniqueShortName) {
     EXPECT_EQ(TypeRegistry::find("engine.core.Object"), &TypeRegistry::objectType());
 }
 
-struct DupA : core::Object {
+struct DupA : object::Object {
     CLIMB_REFLECTED(DupA) { type.name("ReflectTest.A.Twin"); }
 };
-struct DupB : core::Object {
+struct DupB : object::Object {
     CLIMB_REFLECTED(DupB) { type.name("ReflectTest.B.Twin"); }
 };
 
@@ -152,15 +152,15 @@ TEST(TypeRegistry, ListsSubclassesInRegistrationOrder) {
 }
 
 TEST(TypeRegistry, CreatesConcreteClassesAndKnowsDynamicTypes) {
-    core::ObjectTable table;
-    core::ObjectTable::setCurrent(&table);
+    object::ObjectTable table;
+    object::ObjectTable::setCurrent(&table);
     const TypeInfo& base = TypeRegistry::get<Base>();
     EXPECT_TRUE(base.isAbstract());
     EXPECT_FALSE(base.canCreate());
     EXPECT_THROW(base.create(), ReflectionError);
     EXPECT_TRUE(TypeRegistry::objectType().isAbstract());
 
-    core::Object* leaf = table.adopt(TypeRegistry::get<Leaf>().create());
+    object::Object* leaf = table.adopt(TypeRegistry::get<Leaf>().create());
     EXPECT_NE(dynamic_cast<Leaf*>(leaf), nullptr);
     EXPECT_EQ(TypeRegistry::of(*leaf), &TypeRegistry::get<Leaf>());
     EXPECT_TRUE(TypeRegistry::of(*leaf)->isA(base));
@@ -168,14 +168,14 @@ TEST(TypeRegistry, CreatesConcreteClassesAndKnowsDynamicTypes) {
     EXPECT_FALSE(TypeRegistry::get<Unrelated>().isInstance(*leaf));
     EXPECT_FALSE(TypeRegistry::get<Leaf>().isA(TypeRegistry::get<Mixed>()));
 
-    core::Object* unknown = table.adopt(std::make_unique<UnregisteredLeaf>());
+    object::Object* unknown = table.adopt(std::make_unique<UnregisteredLeaf>());
     EXPECT_EQ(TypeRegistry::of(*unknown), nullptr);
     EXPECT_TRUE(TypeRegistry::get<Leaf>().isInstance(*unknown));
 }
 
 TEST(TypeRegistry, ReachesBaseMembersAtAnOffset) {
-    core::ObjectTable table;
-    core::ObjectTable::setCurrent(&table);
+    object::ObjectTable table;
+    object::ObjectTable::setCurrent(&table);
     Mixed* mixed = table.adopt(std::make_unique<Mixed>());
     const TypeInfo& type = TypeRegistry::get<Mixed>();
     ASSERT_NE(static_cast<void*>(static_cast<Base*>(mixed)), static_cast<void*>(mixed));
@@ -189,15 +189,15 @@ TEST(TypeRegistry, ReachesBaseMembersAtAnOffset) {
 }
 
 TEST(TypeRegistry, InheritedOperationCallsTheOverride) {
-    core::ObjectTable table;
-    core::ObjectTable::setCurrent(&table);
+    object::ObjectTable table;
+    object::ObjectTable::setCurrent(&table);
     Leaf* leaf = table.adopt(std::make_unique<Leaf>());
     TypeRegistry::get<Base>().findMethod("Boost")->invoke(*leaf, {});
     EXPECT_EQ(leaf->boosts, 10);
 }
 
 namespace names {
-struct Plain : core::Object {
+struct Plain : object::Object {
     CLIMB_REFLECTED(Plain) {}
 };
 } // namespace names
@@ -209,9 +209,9 @@ TEST(TypeRegistry, DefaultNameFollowsTheCxxName) {
 
 // A class holding a reference to its own subclass registers without recursion trouble.
 struct SpecialNode;
-struct Node : core::Object {
+struct Node : object::Object {
     CLIMB_REFLECTED(Node) { type.name("ReflectTest.Registry.Node").field("next", &Node::next); }
-    core::Ref<SpecialNode> next;
+    object::Ref<SpecialNode> next;
 };
 struct SpecialNode : Node {
     CLIMB_REFLECTED(SpecialNode) {
@@ -229,7 +229,7 @@ TEST(TypeRegistry, SelfReferringClassesRegister) {
     EXPECT_EQ(TypeRegistry::get<SpecialNode>().fields().size(), 2u);
 }
 
-struct DuplicateField : core::Object {
+struct DuplicateField : object::Object {
     CLIMB_REFLECTED(DuplicateField) {
         type.name("ReflectTest.Registry.DuplicateField")
             .field("a", &DuplicateField::a)
@@ -246,14 +246,14 @@ struct ShadowsBaseField : Base {
     }
     float other = 0;
 };
-struct BadDefault : core::Object {
+struct BadDefault : object::Object {
     CLIMB_REFLECTED(BadDefault) {
         type.name("ReflectTest.Registry.BadDefault")
             .method("Set", &BadDefault::set, {"x"}, {Value("text")});
     }
     void set(int) {}
 };
-struct NameClash : core::Object {
+struct NameClash : object::Object {
     CLIMB_REFLECTED(NameClash) { type.name("ReflectTest.Registry.Leaf"); }
 };
 
@@ -309,7 +309,7 @@ struct PolymorphicRecord : PlainBase {
     int b = 2;
 };
 
-struct Interface : core::Object {
+struct Interface : object::Object {
     CLIMB_REFLECTED(Interface) { type.name("ReflectTest.Registry.Interface"); }
     virtual void act() = 0;
 };

@@ -59,7 +59,7 @@ TEST(Value, ConvertsByTheDocumentedRules) {
          ValueKind::Vector3,
          {},
          "expected Vector3, got Vector2 (1, 2)"},
-        {"none is a null object", Value(), ValueKind::Object, Value(core::ObjectId{})},
+        {"none is a null object", Value(), ValueKind::Object, Value(object::ObjectId{})},
         {"color stays color", Value(math::Color(1, 0, 0, 1)), ValueKind::Color,
          Value(math::Color(1, 0, 0, 1))},
     };
@@ -122,8 +122,8 @@ TEST(Value, ParsesConsoleText) {
         {"High", ValueKind::Enum, Value::enumeration(2, gear)},
         {"1", ValueKind::Enum, Value::enumeration(1, gear)},
         {"Medium", ValueKind::Enum, {}},
-        {"none", ValueKind::Object, Value(core::ObjectId{})},
-        {"#3:7", ValueKind::Object, Value(core::ObjectId{3, 7})},
+        {"none", ValueKind::Object, Value(object::ObjectId{})},
+        {"#3:7", ValueKind::Object, Value(object::ObjectId{3, 7})},
         {"player", ValueKind::Object, {}},
     };
     for (const auto& c : cases) {
@@ -144,7 +144,7 @@ TEST(Value, ToStringReadsBackThroughParse) {
                             Value(1.0 / 3.0),
                             Value(math::Vector3(1.5f, -2, 0.25f)),
                             Value(math::Color(0.2f, 0.4f, 0.6f, 0.8f)),
-                            Value(core::ObjectId{12, 3}),
+                            Value(object::ObjectId{12, 3}),
                             Value::enumeration(2, TypeRegistry::get<Gear>())};
     for (const Value& value : values) {
         SCOPED_TRACE(value.toString());

@@ -76,11 +76,11 @@ TEST_F(MaterialTest, AssigningAgainDrawsTheAssetAndTheNextCopyReusesTheCopyObjec
 TEST_F(MaterialTest, OwnCopiesAreDestroyedWithTheRenderer) {
     Material& shared = makeMaterial(Color::gray);
     MeshRenderer& renderer = makeBox("a", {}, &shared);
-    core::Ref<Material> own = &renderer.material();
+    object::Ref<Material> own = &renderer.material();
     world().destroy(renderer.sceneObject());
     frames(1);
     EXPECT_FALSE(own.isLive());
-    EXPECT_TRUE(core::Ref<Material>(&shared).isLive());
+    EXPECT_TRUE(object::Ref<Material>(&shared).isLive());
 }
 
 TEST_F(MaterialTest, SlotWithoutMaterialGetsADefaultOwnMaterial) {
@@ -98,7 +98,7 @@ TEST_F(MaterialTest, ShrinkingTheMaterialListDestroysDroppedCopies) {
     Material& b = makeMaterial(Color::blue);
     MeshRenderer& renderer = makeBox("r", {}, nullptr);
     renderer.setSharedMaterials({&a, &b});
-    core::Ref<Material> own = &renderer.material(1);
+    object::Ref<Material> own = &renderer.material(1);
     renderer.setSharedMaterials({&a});
     frames(1);
     EXPECT_FALSE(own.isLive());

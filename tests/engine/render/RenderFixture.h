@@ -42,7 +42,7 @@ protected:
         if (boxMesh_ == nullptr) {
             boxMesh_ = &render::MeshFactory::box();
         }
-        object.addComponent<render::MeshFilter>(core::Ref<render::Mesh>(boxMesh_));
+        object.addComponent<render::MeshFilter>(object::Ref<render::Mesh>(boxMesh_));
         auto& renderer = object.addComponent<render::MeshRenderer>();
         renderer.setSharedMaterial(material);
         return renderer;

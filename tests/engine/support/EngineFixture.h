@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/LogCapture.h"
+#include "engine/runtime/Engine.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,7 +26,7 @@ protected:
     core::Scene& scene() { return *scene_; }
     void frames(int count) { engine_.runFrames(count); }
 
-    core::Engine engine_;
+    runtime::Engine engine_;
     core::Scene* scene_;
 };
 

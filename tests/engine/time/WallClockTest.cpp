@@ -1,7 +1,7 @@
 #include "engine/time/WallClock.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 #include "engine/time/EngineWallClock.h"
 #include "engine/time/ManualWallClock.h"
@@ -58,7 +58,7 @@ TEST(EngineWallClock, FollowsTheEngineClockFromTheInstalledClocksTimeAndZone) {
     ManualWallClock base;
     base.setUtcOffset(3h);
     ScopedWallClock baseScope(base);
-    engine::core::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.25));
+    engine::runtime::Engine engine(std::make_unique<engine::time::FixedStepClock>(0.25));
     engine.world().scenes().createScene("T");
     const WallClock::UtcTime start = base.utc();
     engine::time::EngineWallClock clock;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace engine::core;
+using namespace engine::object;
 using engine::math::Color;
 using engine::math::Vector3;
 using engine::testing::EngineFixture;

@@ -134,11 +134,11 @@ TEST_F(DrawListTest, LayersAreOrderedAndItemsFollowTheHierarchy) {
     EXPECT_EQ(list.layers()[1].canvas, back.id());
     EXPECT_EQ(list.layers()[2].canvas, front.id());
     EXPECT_EQ(list.layers()[3].canvas, popupCanvas.id());
-    std::vector<engine::core::ObjectId> order;
+    std::vector<engine::object::ObjectId> order;
     for (const auto& item : list.items(list.layers()[1])) {
         order.push_back(item.source);
     }
-    EXPECT_EQ(order, (std::vector<engine::core::ObjectId>{a.id(), aChild.id(), b.id()}));
+    EXPECT_EQ(order, (std::vector<engine::object::ObjectId>{a.id(), aChild.id(), b.id()}));
     EXPECT_EQ(list.items(list.layers()[2]).front().source, f.id());
     EXPECT_EQ(list.items(list.layers()[0]).front().source, w.id());
 }

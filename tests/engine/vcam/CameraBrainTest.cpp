@@ -96,7 +96,7 @@ TEST_F(CameraBrainTest, LosingTheActiveCameraSwitchesBackToTheNextBest) {
         brain().defaultBlend = {BlendStyle::Cut, 0.0f};
         a_ = &makeCamera("Back", 1, Vector3(1, 0, 0));
         b_ = &makeCamera("Front", 2, Vector3(2, 0, 0));
-        const core::Ref<VirtualCamera> front = b_;
+        const object::Ref<VirtualCamera> front = b_;
         frames(1);
         ASSERT_EQ(brain().activeVirtualCamera(), b_);
         c.leave(*b_);

@@ -1,7 +1,7 @@
 #include "VcamFixture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/math/MathUtil.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/ClockSource.h"
 #include "engine/vcam/NoiseSettings.h"
 
@@ -246,7 +246,7 @@ TEST_F(VirtualCameraTest, NoiseOffsetsComeFromThePerlinFieldWithinTheAmplitudes)
 
 // One scripted run: a follow camera shaking while it pulls back, then a blend to a second one.
 std::vector<CameraState> recordRun() {
-    core::Engine engine(std::make_unique<time::FixedStepClock>(0.1));
+    runtime::Engine engine(std::make_unique<time::FixedStepClock>(0.1));
     engine.world().scenes().createScene("Run");
     core::SceneObject& cameraObject = core::SceneObject::create("Main Camera");
     cameraObject.addComponent<render::Camera>();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/device/Application.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
 #include "publisher-kit/Internal/CorvaneInternal.h"
 #include "publisher-kit/PomelSDK/Analytics/AnalyticsManager.h"
 #include "publisher-kit/PublisherKitStartup.h"
@@ -56,7 +56,7 @@ public:
     KitLaunch(const KitLaunch&) = delete;
     KitLaunch& operator=(const KitLaunch&) = delete;
 
-    engine::core::Engine& engine() { return engine_; }
+    engine::runtime::Engine& engine() { return engine_; }
     void frames(int count) { engine_.runFrames(count); }
 
     // The event ids queued by the analytics service, with their values when they have one
@@ -105,7 +105,7 @@ private:
 
     std::filesystem::path previousDataPath_;
     engine::prefs::PreferenceStore store_;
-    engine::core::Engine engine_;
+    engine::runtime::Engine engine_;
 };
 
 } // namespace kit_analytics_test

@@ -2,7 +2,7 @@
 
 #include "CorvaneTools/core/DesignPatterns/Datastores/Element.h"
 #include "engine/core/DataAsset.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -32,20 +32,20 @@ public:
         type.template base<Store<>>().field("elements", &Store::elements);
     }
 
-    std::vector<engine::core::Ref<T>>& Elements() { return elements; }
-    const std::vector<engine::core::Ref<T>>& Elements() const { return elements; }
+    std::vector<engine::object::Ref<T>>& Elements() { return elements; }
+    const std::vector<engine::object::Ref<T>>& Elements() const { return elements; }
 
     // The first element with that identifier / name (ordinal comparison), or none.
-    engine::core::Ref<T> GetElementByGuid(std::string_view _guid) const {
-        for (const engine::core::Ref<T>& element : elements) {
+    engine::object::Ref<T> GetElementByGuid(std::string_view _guid) const {
+        for (const engine::object::Ref<T>& element : elements) {
             if (element && element->Guid() == _guid) {
                 return element;
             }
         }
         return nullptr;
     }
-    engine::core::Ref<T> GetElementByName(std::string_view _name) const {
-        for (const engine::core::Ref<T>& element : elements) {
+    engine::object::Ref<T> GetElementByName(std::string_view _name) const {
+        for (const engine::object::Ref<T>& element : elements) {
             if (element && element->Name() == _name) {
                 return element;
             }
@@ -55,7 +55,7 @@ public:
 
     // Initialises every element in list order (destroyed ones are skipped).
     virtual void Initialize() {
-        for (const engine::core::Ref<T>& element : elements) {
+        for (const engine::object::Ref<T>& element : elements) {
             if (T* live = element.get()) {
                 live->Initialize();
             }
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    std::vector<engine::core::Ref<T>> elements;
+    std::vector<engine::object::Ref<T>> elements;
 };
 
 } // namespace CorvaneTools::Core::DesignPatterns::Datastores

@@ -4,8 +4,8 @@
 #include "CorvaneTools/core/DesignPatterns/Datastores/Store.h"
 #include "CorvaneTools/core/DesignPatterns/Datastores/StoreSave.h"
 #include "CorvaneTools/core/DesignPatterns/Datastores/Uuid.h"
-#include "engine/core/Ref.h"
 #include "engine/log/Log.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <concepts>
@@ -38,7 +38,7 @@ public:
     void Initialize() override {
         storeSave = std::make_shared<StoreSave>(saveName);
         storeSave->load();
-        for (const engine::core::Ref<T>& element : this->Elements()) {
+        for (const engine::object::Ref<T>& element : this->Elements()) {
             if (T* live = element.get()) {
                 live->SetStoreSave(storeSave);
             }
@@ -53,7 +53,7 @@ public:
             reportNotInitialized();
             return false;
         }
-        for (const engine::core::Ref<T>& element : this->Elements()) {
+        for (const engine::object::Ref<T>& element : this->Elements()) {
             if (T* live = element.get()) {
                 live->Save();
             }

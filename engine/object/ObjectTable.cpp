@@ -1,6 +1,6 @@
-#include "engine/core/ObjectTable.h"
+#include "engine/object/ObjectTable.h"
 
-namespace engine::core {
+namespace engine::object {
 
 ObjectTable::ObjectTable() {
     slots_.emplace_back();
@@ -49,4 +49,4 @@ void ObjectTable::release(ObjectId id) {
     doomed.reset();
 }
 
-} // namespace engine::core
+} // namespace engine::object

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace engine::core {
+namespace engine::object {
 
 // Locale-independent text helpers for parsers of data files and tags.
 
@@ -42,4 +42,4 @@ constexpr bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-} // namespace engine::core
+} // namespace engine::object

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace engine::core {
+namespace engine::object {
 
 // Opaque identity of an engine object: a slot index plus the slot's generation. A slot is
 // reused after its object is destroyed, with a new generation, so an old id never resolves to
@@ -23,11 +23,11 @@ struct ObjectId {
     friend constexpr bool operator==(ObjectId, ObjectId) = default;
 };
 
-} // namespace engine::core
+} // namespace engine::object
 
 template <>
-struct std::hash<engine::core::ObjectId> {
-    std::size_t operator()(engine::core::ObjectId id) const noexcept {
+struct std::hash<engine::object::ObjectId> {
+    std::size_t operator()(engine::object::ObjectId id) const noexcept {
         return std::hash<std::uint64_t>{}(id.packed());
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 #include <memory>
 #include <vector>
 
-namespace engine::core {
+namespace engine::object {
 
 // Owns every live Object and resolves ids to them. One table is current at a time (the running
 // engine's); Refs resolve through it.
@@ -59,4 +59,4 @@ private:
     static inline ObjectTable* current_ = nullptr;
 };
 
-} // namespace engine::core
+} // namespace engine::object

@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildSceneList.h"
@@ -13,13 +13,14 @@
 
 #include <stdexcept>
 
-namespace engine::core {
+namespace engine::runtime {
 
 Engine::Engine(std::unique_ptr<time::ClockSource> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<time::FixedStepClock>(1.0 / 60.0)),
       previousInput_(input::Input::install(&input_)),
-      previousLayerNames_(LayerNames::install(&layerNames_)), previous_(current_) {
+      previousLayerNames_(core::LayerNames::install(&layerNames_)), previous_(current_) {
     current_ = this;
+    previousRoutines_ = routine::RoutineScheduler::install(&routines_);
     routines_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
     tweens_.setLivenessProbe(&tween::Tweens::isTargetLive);
     tweens_.setErrorHandler([](std::string_view message) { log::Log::error(message); });
@@ -27,7 +28,7 @@ Engine::Engine(std::unique_ptr<time::ClockSource> clock)
     previousTweens_ = tween::Tweens::install(&tweens_);
     device::DeviceWarnings::setHandler(
         [](std::string_view message) { log::Log::warning(message); });
-    world_ = std::make_unique<World>();
+    world_ = std::make_unique<core::World>();
 }
 
 Engine::~Engine() {
@@ -45,10 +46,11 @@ Engine::~Engine() {
     }
     world_.reset();
     routines_.stopAll();
+    routine::RoutineScheduler::install(previousRoutines_);
     tweens_.killAll();
     tween::Tweens::install(previousTweens_);
     input::Input::install(previousInput_);
-    LayerNames::install(previousLayerNames_);
+    core::LayerNames::install(previousLayerNames_);
     current_ = previous_;
 }
 
@@ -72,13 +74,13 @@ void Engine::runFrame() {
     for (int steps = time_.takePhysicsSteps(); steps > 0; --steps) {
         time_.setInPhysicsStep(true);
         world_->runPhysicsStep();
-        if (stepPhysics) {
-            stepPhysics(time::Time::fixedDeltaTime());
+        if (world_->stepPhysics) {
+            world_->stepPhysics(time::Time::fixedDeltaTime());
         }
         time_.setInPhysicsStep(false);
     }
-    if (physicsStepsDone) {
-        physicsStepsDone();
+    if (world_->physicsStepsDone) {
+        world_->physicsStepsDone();
     }
     world_->runStartPass();
     world_->runUpdate();
@@ -94,8 +96,9 @@ void Engine::runFrame() {
 assets::AssetDatabase& Engine::useAssets(const std::filesystem::path& root) {
     // Read first: a refused file changes nothing.
     const std::filesystem::path layerFile = root / assets::LayerNamesFile::kFileName;
-    LayerNames layers =
-        std::filesystem::exists(layerFile) ? assets::LayerNamesFile::read(layerFile) : LayerNames();
+    core::LayerNames layers = std::filesystem::exists(layerFile)
+                                  ? assets::LayerNamesFile::read(layerFile)
+                                  : core::LayerNames();
     if (assets_) {
         assets::AssetDatabase::install(previousAssets_);
     }
@@ -138,4 +141,4 @@ void Engine::runFrames(int count) {
     }
 }
 
-} // namespace engine::core
+} // namespace engine::runtime

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "engine/core/ObjectId.h"
+#include "engine/object/ObjectId.h"
 
 #include <string>
 
 namespace engine::core {
+class World;
+}
+
+namespace engine::object {
 
 class ObjectTable;
 
@@ -30,11 +34,11 @@ protected:
 
 private:
     friend class ObjectTable;
-    friend class World;
+    friend class core::World;
 
     ObjectId id_;
     std::string name_;
     bool destroyRequested_ = false;
 };
 
-} // namespace engine::core
+} // namespace engine::object

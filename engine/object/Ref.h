@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/ObjectTable.h"
+#include "engine/object/ObjectTable.h"
 
 #include <concepts>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
-namespace engine::core {
+namespace engine::object {
 
 // Raised when code dereferences a Ref whose object is gone (or was never set).
 class DeadReferenceError : public std::runtime_error {
@@ -70,4 +70,4 @@ private:
     ObjectId id_;
 };
 
-} // namespace engine::core
+} // namespace engine::object

@@ -1,8 +1,9 @@
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine::core;
+using namespace engine::object;
 
 namespace {
 struct Thing : Object {};

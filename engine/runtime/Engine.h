@@ -19,7 +19,7 @@ class AssetDatabase;
 class SceneFileLoader;
 } // namespace engine::assets
 
-namespace engine::core {
+namespace engine::runtime {
 
 // The running game: its world, clocks and schedulers, and the frame loop that drives them.
 // One engine runs at a time; game code reaches it through the static calls of each module.
@@ -38,7 +38,7 @@ public:
     static Engine& current();
     static Engine* currentOrNull() { return current_; }
 
-    World& world() { return *world_; }
+    core::World& world() { return *world_; }
     time::Time& time() { return time_; }
     routine::RoutineScheduler& routines() { return routines_; }
     tween::TweenManager& tweens() { return tweens_; }
@@ -57,15 +57,10 @@ public:
     assets::AssetDatabase& useAssets(const std::filesystem::path& root);
     assets::AssetDatabase* assets() const { return assets_.get(); }
     // This engine's layer names (installed as LayerNames::current() while it runs).
-    LayerNames& layerNames() { return layerNames_; }
+    core::LayerNames& layerNames() { return layerNames_; }
 
     // Fixed step of 1/60 s unless told otherwise.
     void setClock(std::unique_ptr<time::ClockSource> clock) { clock_ = std::move(clock); }
-
-    // Extension points of the frame loop for the modules above the core: one physics step, and
-    // once a frame after the frame's physics steps (also when it owed none).
-    std::function<void(float step)> stepPhysics;
-    std::function<void()> physicsStepsDone;
 
     void runFrame();
     void runFrames(int count);
@@ -77,6 +72,7 @@ private:
     time::Time time_;
     std::unique_ptr<time::ClockSource> clock_;
     routine::RoutineScheduler routines_;
+    routine::RoutineScheduler* previousRoutines_ = nullptr;
     tween::TweenManager tweens_;
     tween::TweenManager* previousTweens_ = nullptr;
     input::InputState input_;
@@ -84,9 +80,9 @@ private:
     input::SimulatedInput simulatedInput_{input_};
     std::unique_ptr<input::ScriptedInput> script_;
     std::vector<input::InputSource*> inputSources_;
-    LayerNames layerNames_;
-    const LayerNames* previousLayerNames_ = nullptr;
-    std::unique_ptr<World> world_;
+    core::LayerNames layerNames_;
+    const core::LayerNames* previousLayerNames_ = nullptr;
+    std::unique_ptr<core::World> world_;
     std::unique_ptr<assets::AssetDatabase> assets_;
     std::unique_ptr<assets::SceneFileLoader> sceneLoader_;
     assets::AssetDatabase* previousAssets_ = nullptr;
@@ -94,4 +90,4 @@ private:
     static inline Engine* current_ = nullptr;
 };
 
-} // namespace engine::core
+} // namespace engine::runtime
