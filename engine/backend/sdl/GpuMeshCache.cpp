@@ -91,6 +91,7 @@ void GpuMeshCache::upload(Entry& entry, const render::Mesh& mesh, std::span<cons
     entry.version = mesh.version();
     entry.uploaded = true;
     ++uploads_;
+    uploadedBytes_ += vertices_.size() * sizeof(float) + indices.size() * sizeof(std::uint32_t);
 }
 
 const GpuMesh& GpuMeshCache::mesh(const render::Mesh& mesh, std::uint64_t frame) {

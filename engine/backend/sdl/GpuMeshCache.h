@@ -45,6 +45,8 @@ public:
 
     // Buffer uploads so far (vertex data of a mesh or blended copy counts once per upload).
     int uploads() const { return uploads_; }
+    // Bytes of vertex and index data sent so far.
+    std::uint64_t uploadedBytes() const { return uploadedBytes_; }
     int size() const { return static_cast<int>(meshes_.size() + blended_.size()); }
 
 private:
@@ -70,6 +72,7 @@ private:
     std::unordered_map<const void*, BlendedEntry> blended_;
     std::vector<float> vertices_; // staging, reused
     int uploads_ = 0;
+    std::uint64_t uploadedBytes_ = 0;
 };
 
 } // namespace engine::backend::sdl

@@ -286,10 +286,12 @@ void ScenePass::buildParticles(const render::RenderScene& scene) {
             std::copy(std::begin(quad), std::end(quad), &indices[q * 6]);
         }
         particleBuffers_.uploadIndices(indices.data(), indices.size());
+        uploadedBytes_ += indices.size() * sizeof(std::uint32_t);
         quadIboCapacity_ = capacity;
     }
     particleBuffers_.uploadVertices(particleVertices_.data(),
                                     particleVertices_.size() * sizeof(float));
+    uploadedBytes_ += particleVertices_.size() * sizeof(float);
     vao_ = 0;
 }
 

@@ -26,6 +26,8 @@ public:
     void draw(const render::RenderScene& scene, std::uint64_t frame);
 
     int drawCalls() const { return drawCalls_; }
+    // Bytes of buffer data the pass itself sent (particle quads); meshes count in the cache.
+    std::uint64_t uploadedBytes() const { return uploadedBytes_; }
 
 private:
     enum class Blend { None, Alpha, Additive };
@@ -77,6 +79,7 @@ private:
     bool depthWrite_ = true;
     bool cull_ = true;
     int drawCalls_ = 0;
+    std::uint64_t uploadedBytes_ = 0;
 };
 
 } // namespace engine::backend::sdl
