@@ -223,6 +223,7 @@ void BM_OurLadderFrame(benchmark::State& state) {
         s.renderer->renderFrame(kWidth, kHeight);
         finish();
     }
+    s.ladder->moveSpikes(0); // the captured picture's spikes do not depend on the run's length
     report(state, s, "ladder");
     s.show(true);
 }
