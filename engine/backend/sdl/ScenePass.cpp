@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <fmt/core.h>
 #include <functional>
 #include <string>
@@ -363,10 +364,14 @@ void ScenePass::plan(const render::RenderScene& scene, std::uint64_t frame) {
 }
 
 void ScenePass::uploadPlan() {
-    if (!instances_.empty()) {
-        std::size_t bytes = instances_.size() * sizeof(Instance);
+    // A still scene draws the same instances frame after frame: the buffer keeps them.
+    std::size_t bytes = instances_.size() * sizeof(Instance);
+    bool same = instances_.size() == sentInstances_.size() &&
+                std::memcmp(instances_.data(), sentInstances_.data(), bytes) == 0;
+    if (!same) {
         instanceBuffer_.upload(instances_.data(), bytes);
         uploadedBytes_ += bytes;
+        sentInstances_.assign(instances_.begin(), instances_.end());
     }
     if (particleQuads_ > quadIboCapacity_) {
         std::uint32_t capacity = std::max(particleQuads_, quadIboCapacity_ * 2);

@@ -20,7 +20,8 @@ namespace engine::backend::sdl {
 // or additive) without, lit by the frame's directional light, ambient colour and fog.
 //
 // Items that share a mesh (or a renderer's blend-shaped copy), sub-mesh and material go in one
-// instanced draw, their model and normal matrices in one instance buffer uploaded per pass.
+// instanced draw, their model and normal matrices in one instance buffer, uploaded when they
+// differ from the last pass's.
 // Among opaque items of one render queue and sorting order, every such group becomes one draw,
 // placed where its nearest member was (depth testing makes their order free); blended items
 // keep their back-to-front order, so only neighbours in it share a draw. Particle batches
@@ -116,6 +117,7 @@ private:
     std::vector<Batch> opaqueBatches_;
     std::vector<Batch> transparentBatches_;
     std::vector<Instance> instances_;
+    std::vector<Instance> sentInstances_; // what the instance buffer holds
     std::vector<GroupKey> keys_;
     std::vector<Group> groups_;
     StreamBuffer instanceBuffer_{GL_ARRAY_BUFFER};
