@@ -58,10 +58,12 @@ public:
         }
     }
 
-    // The danger steps' spikes at the weight of animation frame `frame` (each step its own).
+    // The danger steps' spikes at the weights of animation frame `frame`: each step its own,
+    // every one changed from the frame before and none 0 (which would draw the plain mesh), so
+    // that every frame sends the same.
     void moveSpikes(int frame) {
         for (std::size_t i = 0; i < dangerSteps_.size(); ++i) {
-            float weight = static_cast<float>((frame * 7 + static_cast<int>(i) * 13) % 101);
+            float weight = static_cast<float>(1 + (frame * 7 + static_cast<int>(i) * 13) % 100);
             dangerSteps_[i]->setBlendShapeWeight(engine::render::MeshFactory::kStepSpikesShape,
                                                  weight);
         }

@@ -93,10 +93,10 @@ void main() {
 // Floats per particle vertex: position, uv, colour.
 constexpr int kParticleFloats = static_cast<int>(ColorVertexBuffers::kStride / sizeof(float));
 
-// Inverse transpose of the upper 3x3 of a column-major matrix: normals stay perpendicular
-// under non-uniform scale.
 static_assert(GpuMeshCache::kInstanceLocations == 7, "aModel and aNormalMatrix take 4 + 3");
 
+// Inverse transpose of the upper 3x3 of a column-major matrix: normals stay perpendicular
+// under non-uniform scale.
 std::array<float, 9> normalMatrix(const math::Matrix4x4& m) {
     const float* a = m.data();
     float a00 = a[0], a01 = a[4], a02 = a[8];
@@ -238,16 +238,16 @@ void ScenePass::planOpaqueSection(std::span<const render::DrawItem> items, std::
     for (std::size_t i = 0; i < items.size(); ++i) {
         const render::DrawItem& item = items[i];
         if (item.mesh != nullptr && item.material != nullptr) {
-            keys_.push_back({gpuMesh(item, frame).vao, item.subMesh, item.material,
+            keys_.push_back({&gpuMesh(item, frame), item.subMesh, item.material,
                              static_cast<std::uint32_t>(i)});
         }
     }
     auto sameGroup = [](const GroupKey& a, const GroupKey& b) {
-        return a.vao == b.vao && a.subMesh == b.subMesh && a.material == b.material;
+        return a.gpu == b.gpu && a.subMesh == b.subMesh && a.material == b.material;
     };
     std::sort(keys_.begin(), keys_.end(), [](const GroupKey& a, const GroupKey& b) {
-        if (a.vao != b.vao) {
-            return a.vao < b.vao;
+        if (a.gpu != b.gpu) {
+            return a.gpu->vao < b.gpu->vao;
         }
         if (a.subMesh != b.subMesh) {
             return a.subMesh < b.subMesh;
@@ -269,8 +269,8 @@ void ScenePass::planOpaqueSection(std::span<const render::DrawItem> items, std::
         return keys_[a.firstKey].index < keys_[b.firstKey].index;
     });
     for (const Group& group : groups_) {
-        const render::DrawItem& first = items[keys_[group.firstKey].index];
-        opaqueBatches_.push_back({&first, &gpuMesh(first, frame),
+        const GroupKey& first = keys_[group.firstKey];
+        opaqueBatches_.push_back({&items[first.index], first.gpu,
                                   static_cast<std::uint32_t>(instances_.size()), group.count});
         for (std::uint32_t k = group.firstKey; k < group.firstKey + group.count; ++k) {
             addInstance(items[keys_[k].index]);
@@ -367,10 +367,12 @@ void ScenePass::uploadPlan() {
     // A still scene draws the same instances frame after frame: the buffer keeps them.
     std::size_t bytes = instances_.size() * sizeof(Instance);
     bool same = instances_.size() == sentInstances_.size() &&
-                std::memcmp(instances_.data(), sentInstances_.data(), bytes) == 0;
+                (bytes == 0 || std::memcmp(instances_.data(), sentInstances_.data(), bytes) == 0);
     if (!same) {
-        instanceBuffer_.upload(instances_.data(), bytes);
-        uploadedBytes_ += bytes;
+        if (bytes > 0) {
+            instanceBuffer_.upload(instances_.data(), bytes);
+            uploadedBytes_ += bytes;
+        }
         sentInstances_.assign(instances_.begin(), instances_.end());
     }
     if (particleQuads_ > quadIboCapacity_) {

@@ -70,7 +70,7 @@ private:
     };
     // Opaque items sort by these to find the groups that share a draw.
     struct GroupKey {
-        GLuint vao;
+        const GpuMesh* gpu;
         int subMesh;
         const render::Material* material;
         std::uint32_t index;

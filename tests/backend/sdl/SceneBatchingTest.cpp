@@ -215,7 +215,6 @@ TEST_F(SceneBatchingTest, BlendShapeChangeUploadsOnlyTheVerticesItMoves) {
 // change.
 TEST_F(SceneBatchingTest, LadderFrameFigures) {
     climb::bench::LadderScene ladder(world());
-    ladder.moveSpikes(1); // no danger step at weight 0 (drawn unbent) here or in frame 2
     renderer_->renderFrame(kWidth, kHeight);
     EXPECT_EQ(renderer_->stats().sceneDrawCalls, 23);
 
@@ -240,7 +239,7 @@ TEST_F(SceneBatchingTest, LadderFrameFigures) {
         }
     }
     ASSERT_LT(end - first, static_cast<std::size_t>(step.vertexCount()));
-    ladder.moveSpikes(2);
+    ladder.moveSpikes(1);
     renderer_->renderFrame(kWidth, kHeight);
     EXPECT_EQ(renderer_->stats().sceneDrawCalls, 23);
     EXPECT_EQ(renderer_->stats().sceneUploadBytes,
