@@ -83,7 +83,7 @@ TEST_F(LayerNamesFileTest, ARefusedFileChangesNothing) {
     write("BuildScenes.json", R"({"scenes": ["scenes/A.scene.json"]})");
     write("Layers.json", R"({"layers": ["Default", "UI", "UI"]})");
     engine_.layerNames().setName(4, "Kept");
-    EXPECT_THROW(engine_.useAssets(root_), AssetError);
+    EXPECT_THROW(engine_.useAssets(root_), DataFileError);
     EXPECT_EQ(engine_.assets(), nullptr) << "no asset database was installed";
     EXPECT_EQ(LayerNames::nameToLayer("Kept"), 4);
 }
