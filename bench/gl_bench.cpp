@@ -1,8 +1,11 @@
 // One rendered 720x1280 frame (offscreen, Mesa llvmpipe) of 500 lit boxes under a full-screen
 // UI: drawn by our renderer, and by a bare hand-written GL baseline drawing the same geometry
 // (one shared box buffer, a uniform update and a draw per box, the UI's triangles and glyph
-// quads uploaded and drawn in one call). Both wait for the GPU every iteration (glFinish plus
-// reading a pixel back) so the times are of finished frames.
+// quads uploaded and drawn in one call). Beside them our renderer draws a climbing frame without
+// the UI: a 100-step ladder whose danger steps move their spikes every frame, level chunks
+// and particles (bench/support/LadderScene.h). All wait for the GPU every iteration (glFinish
+// plus reading a pixel back) so the times are of finished frames.
+#include "bench/support/LadderScene.h"
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GlRenderer.h"
@@ -57,6 +60,9 @@ struct Stage {
     std::vector<Color> boxColors;
     Camera* camera = nullptr;
     Mesh* box = nullptr;
+    SceneObject* boxes = nullptr;
+    SceneObject* menu = nullptr;
+    std::unique_ptr<climb::bench::LadderScene> ladder;
     std::string error;
 
     Stage() {
@@ -77,17 +83,34 @@ struct Stage {
         engine = std::make_unique<engine::runtime::Engine>();
         engine->world().scenes().createScene("Bench");
         buildWorld();
+        ladder = std::make_unique<climb::bench::LadderScene>(engine->world());
         buildUi();
         engine->runFrame(); // the UI builds its draw list
         renderer = std::make_unique<sdl::GlRenderer>(assets, *fonts);
     }
 
+    // Draws the boxes' world under the menu, or the ladder's without it.
+    void show(bool showBoxes) {
+        boxes->setActive(showBoxes);
+        menu->setActive(showBoxes);
+        ladder->root().setActive(!showBoxes);
+        ladder->fillParticles();
+        engine::ui::UiSystem::instance().buildDrawList();
+    }
+
+    SceneObject& inBoxes(const char* name) {
+        SceneObject& object = SceneObject::create(name);
+        object.transform().setParent(&boxes->transform(), false);
+        return object;
+    }
+
     void buildWorld() {
-        SceneObject& cameraObject = SceneObject::create("Camera");
+        boxes = &SceneObject::create("Boxes");
+        SceneObject& cameraObject = inBoxes("Camera");
         cameraObject.transform().setPosition({0, 12, -34});
         cameraObject.transform().setRotation(engine::math::Quaternion::euler({20, 0, 0}));
         camera = &cameraObject.addComponent<Camera>();
-        SceneObject& sun = SceneObject::create("Sun");
+        SceneObject& sun = inBoxes("Sun");
         sun.transform().setRotation(engine::math::Quaternion::euler({50, -30, 0}));
         sun.addComponent<Light>();
         box = &MeshFactory::box();
@@ -100,7 +123,7 @@ struct Stage {
             materials[i]->notifyLoaded();
         }
         for (int i = 0; i < kBoxes; ++i) {
-            SceneObject& object = SceneObject::create("Box");
+            SceneObject& object = inBoxes("Box");
             Vector3 position{static_cast<float>(i % 25) - 12.0f, static_cast<float>(i / 100) * 1.5f,
                              static_cast<float>((i / 25) % 4) * 3.0f};
             object.transform().setPosition(position);
@@ -117,6 +140,7 @@ struct Stage {
         namespace ui = engine::ui;
         ui::RectTransform& root = ui::createUiObject("Canvas");
         root.sceneObject().addComponent<ui::Canvas>();
+        menu = &root.sceneObject();
         ui::RectTransform& back = ui::createUiObject("Backdrop", &root);
         back.stretchToParent();
         back.sceneObject().addComponent<ui::Image>().setColor({0.0f, 0.0f, 0.1f, 0.25f});
@@ -147,6 +171,18 @@ Stage& stage() {
     return s;
 }
 
+// The last frame's draw calls and scene upload bytes (both the same every run). With
+// GL_BENCH_CAPTURE=<folder> the frame is also written there as <name>.png, to look at what is
+// measured and to compare renderers pixel by pixel.
+void report(benchmark::State& state, Stage& s, const char* name) {
+    state.counters["sceneDraws"] = s.renderer->stats().sceneDrawCalls;
+    state.counters["uiDraws"] = s.renderer->stats().uiDrawCalls;
+    state.counters["uploadBytes"] = static_cast<double>(s.renderer->stats().sceneUploadBytes);
+    if (const char* folder = std::getenv("GL_BENCH_CAPTURE")) {
+        s.renderer->capture(std::string(folder) + "/" + name + ".png", kWidth, kHeight);
+    }
+}
+
 void finish() {
     unsigned char pixel[4];
     glFinish();
@@ -160,14 +196,36 @@ void BM_OurRenderer(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + s.error).c_str());
         return;
     }
+    s.show(true);
     s.renderer->renderFrame(kWidth, kHeight);
     finish();
     for (auto _ : state) {
         s.renderer->renderFrame(kWidth, kHeight);
         finish();
     }
-    state.counters["sceneDraws"] = s.renderer->stats().sceneDrawCalls;
-    state.counters["uiDraws"] = s.renderer->stats().uiDrawCalls;
+    report(state, s, "boxes");
+}
+
+// The ladder, chunks and particles; the danger steps' spikes move every frame.
+void BM_OurLadderFrame(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.renderer) {
+        state.SkipWithError(("no GL context: " + s.error).c_str());
+        return;
+    }
+    s.show(false);
+    int frame = 0;
+    s.ladder->moveSpikes(frame++);
+    s.renderer->renderFrame(kWidth, kHeight);
+    finish();
+    for (auto _ : state) {
+        s.ladder->moveSpikes(frame++);
+        s.renderer->renderFrame(kWidth, kHeight);
+        finish();
+    }
+    s.ladder->moveSpikes(0); // the captured picture's spikes do not depend on the run's length
+    report(state, s, "ladder");
+    s.show(true);
 }
 
 // Hand-written minimal GL for the same frame.
@@ -332,6 +390,7 @@ void BM_BareGlBaseline(benchmark::State& state) {
         return;
     }
     static Baseline baseline(s);
+    s.show(true);
     baseline.draw();
     finish();
     for (auto _ : state) {
@@ -342,6 +401,7 @@ void BM_BareGlBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_BareGlBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_OurRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OurLadderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -23,6 +23,7 @@ void Transform::markDirty() {
 void Transform::setLocalPosition(const Vector3& position) {
     localPosition_ = position;
     markDirty();
+    onLocalPositionSet();
 }
 
 void Transform::setLocalRotation(const Quaternion& rotation) {

@@ -89,6 +89,9 @@ public:
 protected:
     bool receivesFrameSteps() const override { return false; }
     bool receivesStartStep() const override { return false; }
+    // After setLocalPosition (also through setPosition, translate, tweens): lets a derived
+    // transform notice moves made through this API.
+    virtual void onLocalPositionSet() {}
 
 private:
     friend class World;

@@ -93,16 +93,46 @@ void Canvas::onDisable() {
     UiSystem::instance().removeCanvas(*this);
 }
 
+float Canvas::screenScaleFactor(math::Vector2 screen) const {
+    const RectTransform* rt = rectTransform();
+    const CanvasScaler* scaler = rt ? rt->parts().scaler : nullptr;
+    if (scaler && scaler->enabled()) {
+        const float factor = scaler->computeScaleFactor(screen, device::Screen::dpi());
+        return factor > 0.0f ? factor : 1.0f;
+    }
+    return scaleFactor_;
+}
+
+Canvas::ScreenFit Canvas::currentFit() const {
+    const RectTransform* rt = rectTransform();
+    if (rt == nullptr || renderMode_ != RenderMode::ScreenSpaceOverlay) {
+        return {renderMode_};
+    }
+    return {renderMode_,
+            device::Screen::width(),
+            device::Screen::height(),
+            device::Screen::dpi(),
+            scaleFactor_,
+            rt->version()};
+}
+
+bool Canvas::screenFitChanged() const {
+    return currentFit() != fitted_;
+}
+
 void Canvas::fitToScreen() {
+    applyScreenFit();
+    fitted_ = currentFit();
+}
+
+void Canvas::applyScreenFit() {
     RectTransform* rt = rectTransform();
     if (rt == nullptr || renderMode_ != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) {
         return;
     }
     const float width = static_cast<float>(device::Screen::width());
     const float height = static_cast<float>(device::Screen::height());
-    if (const auto* scaler = getComponent<CanvasScaler>(); scaler && scaler->enabled()) {
-        setScaleFactor(scaler->computeScaleFactor({width, height}, device::Screen::dpi()));
-    }
+    setScaleFactor(screenScaleFactor({width, height}));
     const float s = scaleFactor_;
     rt->setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rt->setPivot({0.5f, 0.5f});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/RenderMode.h"
 
@@ -50,6 +51,10 @@ public:
     // Fits a root screen-space canvas to the screen (size, position, scale); called by the
     // layout pass.
     void fitToScreen();
+    // Whether fitToScreen would now do something other than at its last run: the screen, the
+    // scale factor, the render mode or the canvas's pose changed (CanvasScaler settings mark
+    // a layout change of their own).
+    bool screenFitChanged() const;
 
 protected:
     bool receivesFrameSteps() const override { return false; }
@@ -57,6 +62,21 @@ protected:
     void onDisable() override;
 
 private:
+    // What fitToScreen reads (besides the rectangle's properties, which mark layout changes).
+    struct ScreenFit {
+        RenderMode mode = RenderMode::WorldSpace;
+        int width = -1;
+        int height = -1;
+        float dpi = -1.0f;
+        float scale = -1.0f;
+        std::uint32_t pose = 0;
+        bool operator==(const ScreenFit&) const = default;
+    };
+    ScreenFit currentFit() const;
+    float screenScaleFactor(math::Vector2 screen) const;
+    void applyScreenFit();
+
+    ScreenFit fitted_;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;

@@ -86,6 +86,12 @@ float CanvasScaler::scaleWithScreenSize(math::Vector2 screenSize, math::Vector2 
     return 1.0f;
 }
 
+bool CanvasScaler::settingsChanged() {
+    return refreshCopy(seen_, std::tuple(uiScaleMode, scaleFactor, referenceResolution,
+                                         screenMatchMode, matchWidthOrHeight, physicalUnit,
+                                         fallbackScreenDpi, referencePixelsPerUnit));
+}
+
 float CanvasScaler::computeScaleFactor(math::Vector2 screenSize, float dpi) const {
     switch (uiScaleMode) {
     case ScaleMode::ConstantPixelSize:

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/reflect/Reflected.h"
+#include "engine/ui/LayoutComponent.h"
+
+#include <tuple>
 
 namespace engine::ui {
 
@@ -19,7 +21,7 @@ CLIMB_REFLECT_EXTERNAL(PhysicalUnit);
 // ScaleWithScreenSize with MatchWidthOrHeight blends, in log2 space, between fitting the width
 // (match 0) and the height (match 1) of the reference resolution; Expand keeps the whole
 // reference visible, Shrink fills the screen with it.
-class CanvasScaler : public core::Component {
+class CanvasScaler : public LayoutComponent {
 public:
     CLIMB_REFLECTED(CanvasScaler);
 
@@ -37,8 +39,11 @@ public:
     static float scaleWithScreenSize(math::Vector2 screenSize, math::Vector2 reference,
                                      ScreenMatchMode mode, float match);
 
-protected:
-    bool receivesFrameSteps() const override { return false; }
+    bool settingsChanged() override;
+
+private:
+    std::tuple<ScaleMode, float, math::Vector2, ScreenMatchMode, float, PhysicalUnit, float, float>
+        seen_;
 };
 
 } // namespace engine::ui

@@ -27,6 +27,10 @@ void ContentSizeFitter::setLayoutVertical() {
     fit(1, verticalFit);
 }
 
+bool ContentSizeFitter::settingsChanged() {
+    return refreshCopy(seen_, std::tuple(horizontalFit, verticalFit));
+}
+
 void ContentSizeFitter::fit(int axis, FitMode mode) {
     RectTransform* rt = RectTransform::of(transform());
     if (rt == nullptr || mode == FitMode::Unconstrained) {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/reflect/Reflected.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutController.h"
+
+#include <tuple>
 
 namespace engine::ui {
 
@@ -11,7 +13,7 @@ CLIMB_REFLECT_EXTERNAL(FitMode);
 
 // Sizes its own rectangle to the min or preferred size of what is on its object (a layout
 // group's content, a text's length), per axis, keeping the anchors.
-class ContentSizeFitter : public core::Component, public LayoutController {
+class ContentSizeFitter : public LayoutComponent, public LayoutController {
 public:
     CLIMB_REFLECTED(ContentSizeFitter);
 
@@ -22,12 +24,12 @@ public:
     void setLayoutVertical() override;
     bool isSelfController() const override { return true; }
     bool isLayoutActive() const override { return isActiveAndEnabled(); }
-
-protected:
-    bool receivesFrameSteps() const override { return false; }
+    bool settingsChanged() override;
 
 private:
     void fit(int axis, FitMode mode);
+
+    std::tuple<FitMode, FitMode> seen_;
 };
 
 } // namespace engine::ui

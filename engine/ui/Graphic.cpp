@@ -29,12 +29,20 @@ void Graphic::setRaycastTarget(bool value) {
     }
 }
 
+void Graphic::setLayoutDirty() const {
+    if (isActiveAndEnabled()) {
+        UiSystem::markLayoutChanged(transform());
+    }
+}
+
 void Graphic::onEnable() {
     UiSystem::markStructureChanged();
+    UiSystem::markLayoutChanged(transform());
 }
 
 void Graphic::onDisable() {
     UiSystem::markStructureChanged();
+    UiSystem::markLayoutChanged(transform());
 }
 
 RectTransform* Graphic::rectTransform() const {

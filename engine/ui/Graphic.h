@@ -24,7 +24,8 @@ class UiMeshBuilder;
 // Drawing is cached: every property that changes what populate() emits must call
 // setVerticesDirty() (the rectangle, pose, tints, canvas-group alpha and masks are noticed
 // without it). Enabling, disabling and the raycast-target flag tell the UI system that its
-// lists of graphics are out of date.
+// lists of graphics are out of date. Graphics that are layout sources call setLayoutDirty()
+// when their preferred sizes may have changed.
 class Graphic : public core::Component {
 public:
     CLIMB_REFLECTED(Graphic);
@@ -49,6 +50,9 @@ public:
 
     // Says that populate() would now emit something else.
     void setVerticesDirty() { ++revision_; }
+    // Says that the sizes this graphic reports to layout may have changed (marks the layout
+    // changed while the graphic takes part in it; enabling it does that too).
+    void setLayoutDirty() const;
     // Changes with every setVerticesDirty().
     std::uint64_t drawRevision() const { return revision_; }
     // The last mesh; kept by the UI system.

@@ -112,6 +112,13 @@ void GridLayoutGroup::setLayoutVertical() {
     setCellsAlongAxis(1);
 }
 
+bool GridLayoutGroup::settingsChanged() {
+    const bool base = LayoutGroup::settingsChanged();
+    const bool own = refreshCopy(
+        seen_, std::tuple(cellSize, spacing, startCorner, startAxis, constraint, constraintCount));
+    return base || own;
+}
+
 void GridLayoutGroup::setCellsAlongAxis(int axis) {
     // Both passes work out the whole arrangement; each applies its own axis.
     const auto& children = rectChildren();

@@ -4,6 +4,8 @@
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/LayoutGroup.h"
 
+#include <tuple>
+
 namespace engine::ui {
 
 enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
@@ -32,9 +34,12 @@ public:
     void calculateLayoutInputVertical() override;
     void setLayoutHorizontal() override;
     void setLayoutVertical() override;
+    bool settingsChanged() override;
 
 private:
     void setCellsAlongAxis(int axis);
+
+    std::tuple<math::Vector2, math::Vector2, GridCorner, GridAxis, GridConstraint, int> seen_;
 };
 
 } // namespace engine::ui

@@ -19,6 +19,14 @@ CLIMB_REFLECT(HorizontalOrVerticalLayoutGroup) {
         .field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
 }
 
+bool HorizontalOrVerticalLayoutGroup::settingsChanged() {
+    const bool base = LayoutGroup::settingsChanged();
+    const bool own =
+        refreshCopy(seen_, std::tuple(spacing, childForceExpandWidth, childForceExpandHeight,
+                                      childControlWidth, childControlHeight, reverseArrangement));
+    return base || own;
+}
+
 void HorizontalOrVerticalLayoutGroup::childSizes(const RectTransform& child, int axis,
                                                  bool controlSize, bool forceExpand, float& min,
                                                  float& preferred, float& flexible) const {

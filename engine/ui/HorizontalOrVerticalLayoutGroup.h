@@ -3,6 +3,8 @@
 #include "engine/reflect/Reflected.h"
 #include "engine/ui/LayoutGroup.h"
 
+#include <tuple>
+
 namespace engine::ui {
 
 // Lays the children out in a row or a column with `spacing` between them. Along the main
@@ -23,6 +25,8 @@ public:
     bool childControlHeight = false;
     bool reverseArrangement = false;
 
+    bool settingsChanged() override;
+
 protected:
     void calculateAlongAxis(int axis, bool vertical);
     void setChildrenAlongAxis(int axis, bool vertical);
@@ -30,6 +34,8 @@ protected:
 private:
     void childSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand,
                     float& min, float& preferred, float& flexible) const;
+
+    std::tuple<float, bool, bool, bool, bool, bool> seen_;
 };
 
 } // namespace engine::ui

@@ -30,6 +30,7 @@ public:
     void setSprite(object::Ref<Sprite> sprite) {
         sprite_ = sprite;
         setVerticesDirty();
+        setLayoutDirty();
     }
     ImageType type() const { return type_; }
     void setType(ImageType type) {

@@ -17,4 +17,10 @@ CLIMB_REFLECT(LayoutElement) {
         .field("layoutPriority", &LayoutElement::priority);
 }
 
+bool LayoutElement::settingsChanged() {
+    return refreshCopy(seen_, std::tuple(ignoreLayout, minWidthValue, minHeightValue,
+                                         preferredWidthValue, preferredHeightValue,
+                                         flexibleWidthValue, flexibleHeightValue, priority));
+}
+
 } // namespace engine::ui

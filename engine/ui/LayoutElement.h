@@ -1,14 +1,16 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/reflect/Reflected.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutSource.h"
+
+#include <tuple>
 
 namespace engine::ui {
 
 // Overrides the sizes a layout group sees for its object (values below 0 leave the others'
 // opinion), or takes the object out of its parent's layout altogether.
-class LayoutElement : public core::Component, public LayoutSource {
+class LayoutElement : public LayoutComponent, public LayoutSource {
 public:
     CLIMB_REFLECTED(LayoutElement);
 
@@ -29,9 +31,10 @@ public:
     float flexibleHeight() const override { return flexibleHeightValue; }
     int layoutPriority() const override { return priority; }
     bool isLayoutActive() const override { return isActiveAndEnabled(); }
+    bool settingsChanged() override;
 
-protected:
-    bool receivesFrameSteps() const override { return false; }
+private:
+    std::tuple<bool, float, float, float, float, float, float, int> seen_;
 };
 
 } // namespace engine::ui

@@ -25,6 +25,10 @@ void LayoutGroup::calculateLayoutInputHorizontal() {
     }
 }
 
+bool LayoutGroup::settingsChanged() {
+    return refreshCopy(seen_, std::tuple(padding, childAlignment));
+}
+
 void LayoutGroup::setLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
     const auto i = static_cast<std::size_t>(axis);
     totalMin_[i] = min;

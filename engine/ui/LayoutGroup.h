@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/reflect/Reflected.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutSource.h"
 #include "engine/ui/RectOffset.h"
@@ -9,6 +9,7 @@
 #include "engine/ui/TextAnchor.h"
 
 #include <array>
+#include <tuple>
 #include <vector>
 
 namespace engine::ui {
@@ -16,7 +17,7 @@ namespace engine::ui {
 // Base of the layout groups: places the active children of its object (those not ignoring
 // layout), inside the padding, and reports the sizes its arrangement needs to the layout
 // above it. Placed children are anchored to the group's top-left corner.
-class LayoutGroup : public core::Component, public LayoutSource, public LayoutController {
+class LayoutGroup : public LayoutComponent, public LayoutSource, public LayoutController {
 public:
     CLIMB_REFLECTED(LayoutGroup);
 
@@ -31,12 +32,11 @@ public:
     float preferredHeight() const override { return totalPreferred_[1]; }
     float flexibleHeight() const override { return totalFlexible_[1]; }
     bool isLayoutActive() const override { return isActiveAndEnabled(); }
+    bool settingsChanged() override;
 
     const std::vector<RectTransform*>& rectChildren() const { return children_; }
 
 protected:
-    bool receivesFrameSteps() const override { return false; }
-
     RectTransform* rect() const { return RectTransform::of(transform()); }
     void setLayoutInputForAxis(float min, float preferred, float flexible, int axis);
     float totalMin(int axis) const { return totalMin_[static_cast<std::size_t>(axis)]; }
@@ -57,6 +57,7 @@ private:
     std::array<float, 2> totalMin_{};
     std::array<float, 2> totalPreferred_{};
     std::array<float, 2> totalFlexible_{};
+    std::tuple<RectOffset, TextAnchor> seen_;
 };
 
 } // namespace engine::ui

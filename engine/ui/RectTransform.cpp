@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/UiSystem.h"
 
 #include <typeinfo>
 
@@ -101,6 +102,25 @@ void RectTransform::relayout() {
     }
 }
 
+void RectTransform::layoutChanged() {
+    UiSystem::markLayoutChanged(*this);
+}
+
+void RectTransform::onEnable() {
+    layoutChanged();
+}
+
+void RectTransform::onDisable() {
+    layoutChanged();
+}
+
+void RectTransform::onLocalPositionSet() {
+    // Positions this class writes itself are applied already.
+    if (xy(localPosition()) != appliedLocal_) {
+        layoutChanged();
+    }
+}
+
 void RectTransform::refresh() {
     relayout();
 }
@@ -110,6 +130,7 @@ void RectTransform::setAnchorMin(Vector2 value) {
         syncPosition();
         anchorMin_ = value;
         relayout();
+        layoutChanged();
     }
 }
 
@@ -118,6 +139,7 @@ void RectTransform::setAnchorMax(Vector2 value) {
         syncPosition();
         anchorMax_ = value;
         relayout();
+        layoutChanged();
     }
 }
 
@@ -127,6 +149,7 @@ void RectTransform::setAnchors(Vector2 min, Vector2 max) {
         anchorMin_ = min;
         anchorMax_ = max;
         relayout();
+        layoutChanged();
     }
 }
 
@@ -135,6 +158,7 @@ void RectTransform::setPivot(Vector2 value) {
         syncPosition();
         pivot_ = value;
         relayout();
+        layoutChanged();
     }
 }
 
@@ -143,6 +167,7 @@ void RectTransform::setSizeDelta(Vector2 value) {
         syncPosition();
         sizeDelta_ = value;
         relayout();
+        layoutChanged();
     }
 }
 
@@ -151,6 +176,7 @@ void RectTransform::setAnchoredPosition(Vector2 value) {
     if (value != anchoredPosition_) {
         anchoredPosition_ = value;
         syncPosition();
+        layoutChanged();
     }
 }
 

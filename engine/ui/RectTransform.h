@@ -28,8 +28,9 @@ enum class RectEdge { Left, Right, Top, Bottom };
 // this class update it at once, and a size change updates the children too. A move through
 // the plain Transform API (a tween, setPosition) is adopted as a new anchored position. After
 // reparenting through Transform::setParent the local position is corrected by the next call of
-// a setter, refresh(), or the layout pass the UI runs every frame; RectTransform::setParent does
-// it at once (keeping the anchored position unless the world pose is kept).
+// a setter, refresh(), or the UI's next layout pass; RectTransform::setParent does it at once
+// (keeping the anchored position unless the world pose is kept). Every change of a property
+// and every move through the Transform API marks the layout changed (UiSystem).
 class RectTransform final : public core::Transform {
 public:
     CLIMB_REFLECTED(RectTransform);
@@ -93,8 +94,18 @@ public:
     // The UI components on this object (cached until its component list changes).
     const UiParts& parts() const;
 
+protected:
+    // Activation and moves through the plain Transform API are layout changes.
+    void onEnable() override;
+    void onDisable() override;
+    void onLocalPositionSet() override;
+
 private:
+    friend class UiSystem;
+
     Vector2 anchorReference(const Rect& parent) const;
+    // A property changed: the layout pass runs for the canvas above.
+    void layoutChanged();
     // Places this rectangle in its parent; adopts moves made through the plain Transform API.
     void syncPosition();
     // This rectangle's size or pivot changed: place it and update the children.
@@ -108,6 +119,8 @@ private:
     // The local position this class last wrote; anything else was written from outside.
     Vector2 appliedLocal_;
     mutable UiParts parts_;
+    // The layout pass this rectangle was last marked changed for (see UiSystem).
+    mutable std::uint64_t layoutPass_ = 0;
 };
 
 } // namespace engine::ui

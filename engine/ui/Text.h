@@ -88,6 +88,7 @@ private:
     void changed() {
         ++version_;
         setVerticesDirty();
+        setLayoutDirty();
     }
     TextStyle baseStyle() const;
     TextLayoutSettings settings(float width, float height) const;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
@@ -56,6 +57,9 @@ void UiParts::rebuild(const core::SceneObject& object) {
         }
         if (auto* canvasPart = dynamic_cast<Canvas*>(c); canvasPart && canvas == nullptr) {
             canvas = canvasPart;
+        }
+        if (auto* scalerPart = dynamic_cast<CanvasScaler*>(c); scalerPart && scaler == nullptr) {
+            scaler = scalerPart;
         }
         if (auto* groupPart = dynamic_cast<CanvasGroup*>(c); groupPart && group == nullptr) {
             group = groupPart;

@@ -12,6 +12,7 @@ namespace engine::ui {
 
 class Canvas;
 class CanvasGroup;
+class CanvasScaler;
 class Graphic;
 class LayoutController;
 class LayoutElement;
@@ -29,6 +30,7 @@ struct UiParts {
     static constexpr int kMaxTracked = 12;
 
     Canvas* canvas = nullptr;
+    CanvasScaler* scaler = nullptr;
     CanvasGroup* group = nullptr;
     RectMask* mask = nullptr;
     LayoutGroup* layoutGroup = nullptr;

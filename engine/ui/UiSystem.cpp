@@ -9,6 +9,7 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -154,8 +155,33 @@ void UiSystem::markStructureChanged() {
     ++storage().structureRevision_;
 }
 
+void UiSystem::markLayoutChanged(const core::Transform& transform) {
+    const std::uint64_t pass = storage().layoutPass_;
+    for (const core::Transform* t = &transform; t; t = t->parent()) {
+        if (const RectTransform* rect = RectTransform::of(*t)) {
+            if (rect->layoutPass_ == pass) {
+                return; // marked before, and everything above it with it
+            }
+            rect->layoutPass_ = pass;
+        }
+    }
+}
+
+void UiSystem::addLayoutComponent(LayoutComponent& component) {
+    if (std::find(layoutComponents_.begin(), layoutComponents_.end(), &component) ==
+        layoutComponents_.end()) {
+        layoutComponents_.push_back(&component);
+    }
+}
+
+void UiSystem::removeLayoutComponent(LayoutComponent& component) {
+    std::erase(layoutComponents_, &component);
+}
+
 void UiSystem::reset() {
     attached_ = false;
+    layoutComponents_.clear();
+    ++canvasRevision_;
     canvases_.clear();
     layers_.clear();
     keys_.clear();
@@ -175,24 +201,55 @@ std::uint64_t UiSystem::addCanvas(Canvas& canvas) {
         canvases_.push_back(&canvas);
     }
     ++structureRevision_;
+    ++canvasRevision_;
     return nextSequence_++;
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
     ++structureRevision_;
+    ++canvasRevision_;
+}
+
+bool UiSystem::layoutChangedEverywhere() {
+    const bool changed = laidOutCanvases_ != canvasRevision_ ||
+                         laidOutHierarchy_ != core::Transform::hierarchyRevision() ||
+                         laidOutMetrics_ != FontMetrics::generation();
+    laidOutCanvases_ = canvasRevision_;
+    laidOutHierarchy_ = core::Transform::hierarchyRevision();
+    laidOutMetrics_ = FontMetrics::generation();
+    return changed;
+}
+
+// Marked at the canvas or inside it, or above it (a parent rectangle's size).
+bool UiSystem::layoutChangedAt(const RectTransform& rect, std::uint64_t pass) const {
+    for (const core::Transform* t = &rect; t; t = t->parent()) {
+        const RectTransform* r = RectTransform::of(*t);
+        if (r && r->layoutPass_ == pass) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void UiSystem::updateLayout() {
+    for (LayoutComponent* component : layoutComponents_) {
+        if (component->settingsChanged()) {
+            markLayoutChanged(component->transform());
+        }
+    }
+    const bool everywhere = layoutChangedEverywhere();
+    // What this pass does is marked for the next one.
+    const std::uint64_t pass = layoutPass_++;
     for (Canvas* canvas : canvases_) {
-        if (!canvas->isRootCanvas()) {
+        RectTransform* rt = canvas->rectTransform();
+        if (rt == nullptr || !canvas->isRootCanvas() ||
+            !(everywhere || layoutChangedAt(*rt, pass) || canvas->screenFitChanged())) {
             continue;
         }
         canvas->fitToScreen();
-        if (RectTransform* rt = canvas->rectTransform()) {
-            rt->refresh();
-            LayoutRebuilder::rebuildSubtree(*rt);
-        }
+        rt->refresh();
+        LayoutRebuilder::rebuildSubtree(*rt);
     }
 }
 

@@ -17,6 +17,7 @@ namespace engine::ui {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class LayoutComponent;
 class RectTransform;
 
 // The UI's per-world bookkeeping: the enabled canvases, the layout pass, hit testing and the
@@ -35,10 +36,15 @@ class RectTransform;
 // GraphicDrawKey) and writes them over their old copy in the draw list, or assembles the list
 // again from the meshes when sizes or the lists changed.
 //
-// The layout pass: every root screen-space canvas is fitted to the screen (CanvasScaler),
-// every rectangle's local position brought in line with its anchors, and every layout group
-// and size fitter under every canvas rebuilt (horizontal, then vertical). It runs over all
-// canvases every time; unchanged layouts change nothing.
+// The layout pass: a root screen-space canvas is fitted to the screen (CanvasScaler), every
+// rectangle's local position brought in line with its anchors, and every layout group and
+// size fitter under the canvas rebuilt (horizontal, then vertical). A root canvas is laid out
+// only when something its layout reads changed since the last pass: a change is marked on the
+// rectangle where it happened and on every rectangle above it (markLayoutChanged), stamped
+// with the pass it is for; the hierarchy, the enabled canvases and the font metrics count for
+// every canvas, the screen and the canvas's own pose for overlay canvases (Canvas::
+// screenFitChanged). Changes the pass itself makes are marked for the next pass, which runs
+// once more to see that nothing moves: a steady frame's passes do nothing.
 class UiSystem {
 public:
     static UiSystem& instance();
@@ -47,12 +53,22 @@ public:
     // or disabled, a raycast-target or blocking flag set. Hierarchy changes are seen through
     // core::Transform::hierarchyRevision(), layer changes by comparing the sorted layers.
     static void markStructureChanged();
+    // Says that something the layout pass reads changed at `transform` (a rectangle's
+    // geometry, an object's activation, a layout component's settings or enabled state, a
+    // text's content): the root canvases at or above it are laid out at the next pass.
+    static void markLayoutChanged(const core::Transform& transform);
+
+    // Layout components with settings in plain fields, compared every pass (see
+    // LayoutComponent); called when they are enabled and disabled.
+    void addLayoutComponent(LayoutComponent& component);
+    void removeLayoutComponent(LayoutComponent& component);
 
     // Called by canvases when enabled and disabled; returns the enable sequence.
     std::uint64_t addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     std::span<Canvas* const> canvases() const { return canvases_; }
 
+    // The layout pass: lays out the root canvases whose layout inputs changed.
     void updateLayout();
     // Layout pass, then the draw list brought up to this moment.
     const UiDrawList& buildDrawList();
@@ -121,6 +137,8 @@ private:
     const UiDrawList& updateDrawList();
     void assemble();
     void endOfFrame();
+    bool layoutChangedEverywhere();
+    bool layoutChangedAt(const RectTransform& rect, std::uint64_t pass) const;
 
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> layers_;
@@ -138,6 +156,15 @@ private:
     UiDrawList drawList_;
     std::uint64_t nextSequence_ = 1;
     bool attached_ = false;
+
+    std::vector<LayoutComponent*> layoutComponents_;
+    // The pass that marks made now are for; rectangles keep the last one they were marked for.
+    std::uint64_t layoutPass_ = 1;
+    // Changes that concern every canvas: enabled canvases (counted), hierarchy, font metrics.
+    std::uint64_t canvasRevision_ = 0;
+    std::uint64_t laidOutCanvases_ = ~0ull;
+    std::uint64_t laidOutHierarchy_ = ~0ull;
+    std::uint32_t laidOutMetrics_ = ~0u;
 };
 
 } // namespace engine::ui

@@ -1,5 +1,7 @@
 #include "services/analytics/RemoteConfigFile.h"
 
+#include "engine/datafile/JsonFile.h"
+
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -31,6 +33,11 @@ std::optional<RemoteConfigFile> RemoteConfigFile::load(const std::filesystem::pa
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         problem = "file not found";
+        return std::nullopt;
+    }
+    // The same limit as every data file: the text is read whole.
+    if (std::filesystem::file_size(file, ec) > engine::datafile::JsonFile::kMaxBytes) {
+        problem = "file too large";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);

@@ -19,7 +19,8 @@ namespace services::analytics {
 // Both members are optional ({} is a valid, empty configuration). Config values are texts;
 // numbers and booleans are accepted and kept as their JSON text ("3", "true"). Anything else
 // (not JSON, not an object, a value that is null, a list or an object, an id that is not a
-// text) makes the file malformed. Unknown members are ignored.
+// text) makes the file malformed, and so does a file larger than any data file
+// (engine::datafile::JsonFile::kMaxBytes). Unknown members are ignored.
 class RemoteConfigFile {
 public:
     // Reads and parses `file`; on failure returns nothing and sets `problem` to a short reason

@@ -46,6 +46,9 @@ void GlRenderer::renderFrame(int width, int height) {
     uiPass_.drawScreenLayers(ui, width, height);
     stats_.uiDrawCalls = uiPass_.drawCalls();
     stats_.meshUploads = meshes_.uploads();
+    std::uint64_t uploaded = meshes_.uploadedBytes() + scenePass_.uploadedBytes();
+    stats_.sceneUploadBytes = uploaded - uploadedBefore_;
+    uploadedBefore_ = uploaded;
     if (frame_ % 60 == 0) {
         meshes_.sweep(frame_);
     }

@@ -25,6 +25,9 @@ struct FrameStats {
     int sceneDrawCalls = 0;
     int uiDrawCalls = 0;
     int meshUploads = 0; // uploads since the renderer was made
+    // Buffer data the scene passes sent this frame: meshes, blend-shaped copies, particle
+    // quads (uniforms and the UI's buffers are not counted).
+    std::uint64_t sceneUploadBytes = 0;
 };
 
 // Draws a frame of the running world with OpenGL ES 3.0 into the current framebuffer: every
@@ -70,6 +73,7 @@ private:
     RgbaImage readback_;
     std::vector<std::uint8_t> row_;
     std::uint64_t frame_ = 0;
+    std::uint64_t uploadedBefore_ = 0; // scene bytes sent before this frame
     FrameStats stats_;
 };
 

@@ -14,21 +14,30 @@ class Mesh;
 
 namespace engine::backend::sdl {
 
-// A mesh in GPU buffers: interleaved position, normal, uv, colour (12 floats per vertex,
-// attribute locations 0..3) and 32-bit indices, bound together in one vertex array.
+// A mesh in GPU buffers bound together in one vertex array: position, normal, uv, colour at
+// attribute locations 0..3 and 32-bit indices. A plain mesh interleaves all four in `vbo` (12
+// floats per vertex); a blend-shaped copy keeps uv and colour in `vbo` and the positions and
+// normals it rewrites in `stream` (6 floats per vertex each).
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ibo = 0;
+    GLuint stream = 0;
 };
 
 // Keeps one GPU copy per mesh and uploads it again only when the mesh's version changes.
-// Renderers that bend a mesh with blend-shape weights get their own vertex buffer, rewritten
-// only when the weights or the mesh change. Entries not drawn for a while are released, so
-// destroyed meshes do not keep GPU memory. Needs a current GL context for its whole life.
+// Renderers that bend a mesh with blend-shape weights get their own copy; a change of weights
+// rewrites only the positions and normals of the vertices the changed shapes move. Entries not
+// drawn for a while are released, so destroyed meshes do not keep GPU memory. Needs a current
+// GL context for its whole life.
 class GpuMeshCache {
 public:
     static constexpr int kFloatsPerVertex = 12;
+    static constexpr int kStreamFloatsPerVertex = 6;
+    // Every vertex array also has these attribute locations on per instance (divisor 1) for
+    // the drawer to point at its instance data before each draw.
+    static constexpr GLuint kFirstInstanceLocation = 4;
+    static constexpr GLuint kInstanceLocations = 7;
     // Entries unused for this many frames are released by sweep().
     static constexpr std::uint64_t kKeepFrames = 120;
 
@@ -43,8 +52,10 @@ public:
                            std::span<const float> weights, std::uint64_t frame);
     void sweep(std::uint64_t frame);
 
-    // Buffer uploads so far (vertex data of a mesh or blended copy counts once per upload).
+    // Buffer uploads so far: a mesh or blended copy counts once per upload, whole or partial.
     int uploads() const { return uploads_; }
+    // Bytes of vertex and index data sent so far.
+    std::uint64_t uploadedBytes() const { return uploadedBytes_; }
     int size() const { return static_cast<int>(meshes_.size() + blended_.size()); }
 
 private:
@@ -55,21 +66,37 @@ private:
         std::uint64_t lastUsed = 0;
         bool uploaded = false;
     };
+    // Vertices [begin, end) of a mesh.
+    struct VertexRange {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
     struct BlendedEntry {
         Entry entry;
         const render::Mesh* mesh = nullptr;
         std::vector<float> weights;
+        // Per blend shape: the vertices it moves.
+        std::vector<VertexRange> moved;
     };
 
-    static void create(GpuMesh& gpu);
+    static void create(GpuMesh& gpu, bool blended);
     static void release(GpuMesh& gpu);
-    void upload(Entry& entry, const render::Mesh& mesh, std::span<const float> weights);
-    void fillVertices(const render::Mesh& mesh, std::span<const float> weights);
+    bool current(const Entry& entry, const render::Mesh& mesh) const;
+    void upload(Entry& entry, const render::Mesh& mesh);
+    void uploadBlended(BlendedEntry& blended, const render::Mesh& mesh,
+                       std::span<const float> weights);
+    void updateBlended(BlendedEntry& blended, const render::Mesh& mesh,
+                       std::span<const float> weights);
+    void uploadIndices(const GpuMesh& gpu, const render::Mesh& mesh);
+    void fillVertices(const render::Mesh& mesh);
+    void fillStream(const render::Mesh& mesh, std::span<const float> weights, VertexRange range);
+    void sent(std::size_t bytes);
 
     std::unordered_map<const render::Mesh*, Entry> meshes_;
     std::unordered_map<const void*, BlendedEntry> blended_;
     std::vector<float> vertices_; // staging, reused
     int uploads_ = 0;
+    std::uint64_t uploadedBytes_ = 0;
 };
 
 } // namespace engine::backend::sdl

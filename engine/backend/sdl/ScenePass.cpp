@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <fmt/core.h>
+#include <functional>
 #include <string>
 
 namespace engine::backend::sdl {
@@ -18,17 +21,18 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance (GpuMeshCache::kFirstInstanceLocation on).
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * world;
@@ -89,6 +93,8 @@ void main() {
 // Floats per particle vertex: position, uv, colour.
 constexpr int kParticleFloats = static_cast<int>(ColorVertexBuffers::kStride / sizeof(float));
 
+static_assert(GpuMeshCache::kInstanceLocations == 7, "aModel and aNormalMatrix take 4 + 3");
+
 // Inverse transpose of the upper 3x3 of a column-major matrix: normals stay perpendicular
 // under non-uniform scale.
 std::array<float, 9> normalMatrix(const math::Matrix4x4& m) {
@@ -126,13 +132,15 @@ ScenePass::ScenePass(GpuMeshCache& meshes, TextureCache& textures)
         auto& program = meshPrograms_[static_cast<std::size_t>(v)];
         program = std::make_unique<GlProgram>(kMeshVertex, meshFragmentSource(v).c_str());
         GLuint p = program->id();
-        meshUniforms_[static_cast<std::size_t>(v)] = {
-            glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProjection"),
-            glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
-            glGetUniformLocation(p, "uToLight"),      glGetUniformLocation(p, "uLightColor"),
-            glGetUniformLocation(p, "uAmbient"),      glGetUniformLocation(p, "uCameraPosition"),
-            glGetUniformLocation(p, "uFog"),          glGetUniformLocation(p, "uFogColor"),
-            glGetUniformLocation(p, "uTexture")};
+        meshUniforms_[static_cast<std::size_t>(v)] = {glGetUniformLocation(p, "uViewProjection"),
+                                                      glGetUniformLocation(p, "uColor"),
+                                                      glGetUniformLocation(p, "uToLight"),
+                                                      glGetUniformLocation(p, "uLightColor"),
+                                                      glGetUniformLocation(p, "uAmbient"),
+                                                      glGetUniformLocation(p, "uCameraPosition"),
+                                                      glGetUniformLocation(p, "uFog"),
+                                                      glGetUniformLocation(p, "uFogColor"),
+                                                      glGetUniformLocation(p, "uTexture")};
     }
     GLuint q = particleProgram_.id();
     particle_ = {glGetUniformLocation(q, "uMatrix"), glGetUniformLocation(q, "uTexture"),
@@ -208,15 +216,207 @@ void ScenePass::beginMeshes(const render::RenderScene& scene) {
     program_ = 0;
 }
 
-void ScenePass::drawMesh(const render::DrawItem& item, std::uint64_t frame) {
-    const render::Mesh& mesh = *item.mesh;
+const GpuMesh& ScenePass::gpuMesh(const render::DrawItem& item, std::uint64_t frame) {
     bool bent = std::any_of(item.blendWeights.begin(), item.blendWeights.end(),
                             [](float w) { return w != 0.0f; });
-    const GpuMesh& gpu = bent ? meshes_.blended(item.renderer, mesh, item.blendWeights, frame)
-                              : meshes_.mesh(mesh, frame);
-    if (gpu.vao != vao_) {
-        glBindVertexArray(gpu.vao);
-        vao_ = gpu.vao;
+    return bent ? meshes_.blended(item.renderer, *item.mesh, item.blendWeights, frame)
+                : meshes_.mesh(*item.mesh, frame);
+}
+
+void ScenePass::addInstance(const render::DrawItem& item) {
+    Instance& instance = instances_.emplace_back();
+    const float* model = item.localToWorld.data();
+    std::copy(model, model + 16, instance.model.begin());
+    instance.normal = normalMatrix(item.localToWorld);
+}
+
+// Opaque items of one render queue and sorting order: each group sharing a mesh, sub-mesh and
+// material is one draw, the groups in the order of their nearest members, each group's
+// instances front to back.
+void ScenePass::planOpaqueSection(std::span<const render::DrawItem> items, std::uint64_t frame) {
+    keys_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const render::DrawItem& item = items[i];
+        if (item.mesh != nullptr && item.material != nullptr) {
+            keys_.push_back({&gpuMesh(item, frame), item.subMesh, item.material,
+                             static_cast<std::uint32_t>(i)});
+        }
+    }
+    auto sameGroup = [](const GroupKey& a, const GroupKey& b) {
+        return a.gpu == b.gpu && a.subMesh == b.subMesh && a.material == b.material;
+    };
+    std::sort(keys_.begin(), keys_.end(), [](const GroupKey& a, const GroupKey& b) {
+        if (a.gpu != b.gpu) {
+            return a.gpu->vao < b.gpu->vao;
+        }
+        if (a.subMesh != b.subMesh) {
+            return a.subMesh < b.subMesh;
+        }
+        if (a.material != b.material) {
+            return std::less<>{}(a.material, b.material);
+        }
+        return a.index < b.index;
+    });
+    groups_.clear();
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        if (k == 0 || !sameGroup(keys_[k - 1], keys_[k])) {
+            groups_.push_back({static_cast<std::uint32_t>(k), 0});
+        }
+        ++groups_.back().count;
+    }
+    // A group's first key is its nearest member.
+    std::sort(groups_.begin(), groups_.end(), [this](const Group& a, const Group& b) {
+        return keys_[a.firstKey].index < keys_[b.firstKey].index;
+    });
+    for (const Group& group : groups_) {
+        const GroupKey& first = keys_[group.firstKey];
+        opaqueBatches_.push_back({&items[first.index], first.gpu,
+                                  static_cast<std::uint32_t>(instances_.size()), group.count});
+        for (std::uint32_t k = group.firstKey; k < group.firstKey + group.count; ++k) {
+            addInstance(items[keys_[k].index]);
+        }
+    }
+}
+
+ScenePass::ParticleLook ScenePass::particleLook(const render::DrawItem& item) {
+    ParticleLook look;
+    look.additive = item.material != nullptr &&
+                    item.material->shader() == render::ShaderKind::ParticlesAdditive;
+    look.textured = item.material != nullptr && item.material->hasTexture();
+    look.texture = look.textured ? textures_.get(item.material->texture()) : textures_.white();
+    return look;
+}
+
+void ScenePass::addParticles(const render::DrawItem& item, const math::Vector3& right,
+                             const math::Vector3& up) {
+    math::Color tint = item.material != nullptr ? item.color : math::Color::white;
+    for (const render::Particle& p : item.particles) {
+        math::Vector3 centre = item.localToWorld.multiplyPoint(p.position);
+        math::Vector3 r = right * (p.size * 0.5f);
+        math::Vector3 u = up * (p.size * 0.5f);
+        math::Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b,
+                      p.color.a * tint.a};
+        const math::Vector3 corners[4] = {centre - r - u, centre - r + u, centre + r + u,
+                                          centre + r - u};
+        const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int k = 0; k < 4; ++k) {
+            const float v[kParticleFloats] = {
+                corners[k].x, corners[k].y, corners[k].z, uvs[k][0], uvs[k][1], c.r, c.g, c.b, c.a};
+            particleVertices_.insert(particleVertices_.end(), std::begin(v), std::end(v));
+        }
+    }
+    particleQuads_ += static_cast<std::uint32_t>(item.particles.size());
+}
+
+// Blended items in their back-to-front order: an item joins the draw before it when that draws
+// the same mesh, sub-mesh and material (or, for particles, looks the same).
+void ScenePass::planTransparent(const render::RenderScene& scene, std::uint64_t frame) {
+    const float* view = scene.view().data();
+    // The camera's right and up axes in world space: the first two rows of the view matrix.
+    math::Vector3 right{view[0], view[4], view[8]};
+    math::Vector3 up{view[1], view[5], view[9]};
+    for (const render::DrawItem& item : scene.transparent()) {
+        Batch* last = transparentBatches_.empty() ? nullptr : &transparentBatches_.back();
+        if (item.particleSystem != nullptr) {
+            if (item.particles.empty()) {
+                continue;
+            }
+            auto quads = static_cast<std::uint32_t>(item.particles.size());
+            if (last != nullptr && last->gpu == nullptr &&
+                particleLook(*last->item) == particleLook(item)) {
+                last->count += quads;
+            } else {
+                transparentBatches_.push_back({&item, nullptr, particleQuads_, quads});
+            }
+            addParticles(item, right, up);
+        } else if (item.mesh != nullptr && item.material != nullptr) {
+            const GpuMesh& gpu = gpuMesh(item, frame);
+            if (last != nullptr && last->gpu == &gpu && last->item->subMesh == item.subMesh &&
+                last->item->material == item.material) {
+                ++last->count;
+            } else {
+                transparentBatches_.push_back(
+                    {&item, &gpu, static_cast<std::uint32_t>(instances_.size()), 1});
+            }
+            addInstance(item);
+        }
+    }
+}
+
+void ScenePass::plan(const render::RenderScene& scene, std::uint64_t frame) {
+    opaqueBatches_.clear();
+    transparentBatches_.clear();
+    instances_.clear();
+    particleVertices_.clear();
+    particleQuads_ = 0;
+    std::span<const render::DrawItem> opaque = scene.opaque();
+    for (std::size_t begin = 0; begin < opaque.size();) {
+        std::size_t end = begin + 1;
+        while (end < opaque.size() && opaque[end].renderQueue == opaque[begin].renderQueue &&
+               opaque[end].sortingOrder == opaque[begin].sortingOrder) {
+            ++end;
+        }
+        planOpaqueSection(opaque.subspan(begin, end - begin), frame);
+        begin = end;
+    }
+    planTransparent(scene, frame);
+    uploadPlan();
+}
+
+void ScenePass::uploadPlan() {
+    // A still scene draws the same instances frame after frame: the buffer keeps them.
+    std::size_t bytes = instances_.size() * sizeof(Instance);
+    bool same = instances_.size() == sentInstances_.size() &&
+                (bytes == 0 || std::memcmp(instances_.data(), sentInstances_.data(), bytes) == 0);
+    if (!same) {
+        if (bytes > 0) {
+            instanceBuffer_.upload(instances_.data(), bytes);
+            uploadedBytes_ += bytes;
+        }
+        sentInstances_.assign(instances_.begin(), instances_.end());
+    }
+    if (particleQuads_ > quadIboCapacity_) {
+        std::uint32_t capacity = std::max(particleQuads_, quadIboCapacity_ * 2);
+        std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
+        for (std::uint32_t q = 0; q < capacity; ++q) {
+            const std::uint32_t base = q * 4;
+            const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+            std::copy(std::begin(quad), std::end(quad), &indices[q * 6]);
+        }
+        particleBuffers_.uploadIndices(indices.data(), indices.size());
+        uploadedBytes_ += indices.size() * sizeof(std::uint32_t);
+        quadIboCapacity_ = capacity;
+    }
+    if (particleQuads_ > 0) {
+        particleBuffers_.uploadVertices(particleVertices_.data(),
+                                        particleVertices_.size() * sizeof(float));
+        uploadedBytes_ += particleVertices_.size() * sizeof(float);
+    }
+    // Uploads changed the bound vertex array.
+    vao_ = 0;
+}
+
+void ScenePass::drawMeshes(const Batch& batch) {
+    const render::DrawItem& item = *batch.item;
+    if (batch.gpu->vao != vao_) {
+        glBindVertexArray(batch.gpu->vao);
+        vao_ = batch.gpu->vao;
+    }
+    // The vertex array's instance attributes read this batch's stretch of the instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = batch.first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(GpuMeshCache::kFirstInstanceLocation + c, 4, GL_FLOAT, GL_FALSE,
+                              stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, model) +
+                                                            c * 4 * sizeof(float)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(GpuMeshCache::kFirstInstanceLocation + 4 + c, 3, GL_FLOAT, GL_FALSE,
+                              stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, normal) +
+                                                            c * 3 * sizeof(float)));
     }
     render::ShaderKind kind = item.material->shader();
     bool lit = kind == render::ShaderKind::Lit || kind == render::ShaderKind::Transparent;
@@ -231,73 +431,15 @@ void ScenePass::drawMesh(const render::DrawItem& item, std::uint64_t frame) {
         bindTexture(textures_.get(item.material->texture()));
     }
     const MeshUniforms& u = meshUniforms_[static_cast<std::size_t>(variant)];
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, item.localToWorld.data());
-    std::array<float, 9> normals = normalMatrix(item.localToWorld);
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normals.data());
     glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
-    const render::SubMesh& sub = mesh.subMeshes()[static_cast<std::size_t>(item.subMesh)];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(sub.indexStart * sizeof(std::uint32_t)));
+    const render::SubMesh& sub = item.mesh->subMeshes()[static_cast<std::size_t>(item.subMesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(sub.indexStart * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(batch.count));
     ++drawCalls_;
 }
 
-void ScenePass::buildParticles(const render::RenderScene& scene) {
-    particleVertices_.clear();
-    batches_.clear();
-    const float* view = scene.view().data();
-    // The camera's right and up axes in world space: the first two rows of the view matrix.
-    math::Vector3 right{view[0], view[4], view[8]};
-    math::Vector3 up{view[1], view[5], view[9]};
-    std::uint32_t quads = 0;
-    for (const render::DrawItem& item : scene.transparent()) {
-        if (item.particleSystem == nullptr) {
-            continue;
-        }
-        ParticleBatch batch{quads, static_cast<std::uint32_t>(item.particles.size())};
-        batches_.push_back(batch);
-        quads += batch.quads;
-        math::Color tint = item.material != nullptr ? item.color : math::Color::white;
-        for (const render::Particle& p : item.particles) {
-            math::Vector3 centre = item.localToWorld.multiplyPoint(p.position);
-            math::Vector3 r = right * (p.size * 0.5f);
-            math::Vector3 u = up * (p.size * 0.5f);
-            math::Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b,
-                          p.color.a * tint.a};
-            const math::Vector3 corners[4] = {centre - r - u, centre - r + u, centre + r + u,
-                                              centre + r - u};
-            const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            for (int k = 0; k < 4; ++k) {
-                const float v[kParticleFloats] = {corners[k].x, corners[k].y, corners[k].z,
-                                                  uvs[k][0],    uvs[k][1],    c.r,
-                                                  c.g,          c.b,          c.a};
-                particleVertices_.insert(particleVertices_.end(), std::begin(v), std::end(v));
-            }
-        }
-    }
-    if (quads == 0) {
-        return;
-    }
-    if (quads > quadIboCapacity_) {
-        std::uint32_t capacity = std::max(quads, quadIboCapacity_ * 2);
-        std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
-        for (std::uint32_t q = 0; q < capacity; ++q) {
-            const std::uint32_t base = q * 4;
-            const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            std::copy(std::begin(quad), std::end(quad), &indices[q * 6]);
-        }
-        particleBuffers_.uploadIndices(indices.data(), indices.size());
-        quadIboCapacity_ = capacity;
-    }
-    particleBuffers_.uploadVertices(particleVertices_.data(),
-                                    particleVertices_.size() * sizeof(float));
-    vao_ = 0;
-}
-
-void ScenePass::drawParticles(const render::DrawItem& item, std::size_t batch) {
-    const ParticleBatch& b = batches_[batch];
-    if (b.quads == 0) {
-        return;
-    }
+void ScenePass::drawParticles(const Batch& batch) {
     if (program_ != particleProgram_.id()) {
         glUseProgram(particleProgram_.id());
         program_ = particleProgram_.id();
@@ -306,14 +448,12 @@ void ScenePass::drawParticles(const render::DrawItem& item, std::size_t batch) {
         glBindVertexArray(particleBuffers_.vertexArray());
         vao_ = particleBuffers_.vertexArray();
     }
-    bool additive = item.material != nullptr &&
-                    item.material->shader() == render::ShaderKind::ParticlesAdditive;
-    setBlend(additive ? Blend::Additive : Blend::Alpha);
-    bool textured = item.material != nullptr && item.material->hasTexture();
-    bindTexture(textured ? textures_.get(item.material->texture()) : textures_.white());
-    glUniform1f(particle_.soft, textured ? 0.0f : 1.0f);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstQuad) * 6 *
+    ParticleLook look = particleLook(*batch.item);
+    setBlend(look.additive ? Blend::Additive : Blend::Alpha);
+    bindTexture(look.texture);
+    glUniform1f(particle_.soft, look.textured ? 0.0f : 1.0f);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(batch.first) * 6 *
                                                  sizeof(std::uint32_t)));
     ++drawCalls_;
 }
@@ -354,29 +494,26 @@ void ScenePass::draw(const render::RenderScene& scene, std::uint64_t frame) {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    buildParticles(scene);
+    plan(scene, frame);
     glUseProgram(particleProgram_.id());
     glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, scene.viewProjection().data());
     glUniform1i(particle_.texture, 0);
     beginMeshes(scene);
 
-    for (const render::DrawItem& item : scene.opaque()) {
-        if (item.mesh != nullptr && item.material != nullptr) {
-            drawMesh(item, frame);
-        }
+    for (const Batch& batch : opaqueBatches_) {
+        drawMeshes(batch);
     }
     setDepthWrite(false);
-    std::size_t batch = 0;
-    for (const render::DrawItem& item : scene.transparent()) {
-        if (item.particleSystem != nullptr) {
+    for (const Batch& batch : transparentBatches_) {
+        if (batch.gpu == nullptr) {
             setCulling(false);
-            drawParticles(item, batch++);
-        } else if (item.mesh != nullptr && item.material != nullptr) {
+            drawParticles(batch);
+        } else {
             setCulling(true);
-            setBlend(item.material->shader() == render::ShaderKind::ParticlesAdditive
+            setBlend(batch.item->material->shader() == render::ShaderKind::ParticlesAdditive
                          ? Blend::Additive
                          : Blend::Alpha);
-            drawMesh(item, frame);
+            drawMeshes(batch);
         }
     }
     setDepthWrite(true);

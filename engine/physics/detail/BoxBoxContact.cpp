@@ -22,6 +22,9 @@ constexpr float kAbsolutePreference = 1e-3f;
 constexpr float kRelativePreference = 0.05f;
 constexpr float kTiny = 1e-12f;
 constexpr int kMaxClipped = 8;
+// Depths this close are the same gap (rounding apart) when telling whether the face points of
+// boxes apart hold their nearest points.
+constexpr float kNearTolerance = 1e-4f;
 
 bool clearlyBetter(float candidate, float preferred) {
     return candidate > preferred + kAbsolutePreference + kRelativePreference * std::fabs(preferred);
@@ -292,10 +295,15 @@ int facePointsOnA(const Pose& pose, int face, const Vector3& normal, float maxDe
     return count;
 }
 
-// Edge cross axis: the point on B's edge nearest A's edge, the two edges being the ones each
-// box holds furthest towards the other along the normal.
-int edgePoint(const Pose& pose, int onB, int onA, const Vector3& normal, float separation,
-              BoxBoxContact::Result& out) {
+struct EdgePair {
+    Vector3 onB;
+    Vector3 onA;
+    bool interior; // neither end was reached: the edges' nearest points
+};
+
+// The edges each box holds furthest towards the other along the cross axis `normal` of B's
+// axis `onB` and A's axis `onA`, and their nearest points, kept on the edges.
+EdgePair edgePair(const Pose& pose, int onB, int onA, const Vector3& normal) {
     const Vector3& dirA = pose.axes[static_cast<std::size_t>(onA)];
     Vector3 centreA = pose.centre;
     for (int j = 0; j < 3; ++j) {
@@ -316,11 +324,96 @@ int edgePoint(const Pose& pose, int onB, int onA, const Vector3& normal, float s
     float c = Vector3::dot(dirA, r);
     float f = r[onB];
     float denominator = std::max(1.0f - b * b, kTiny);
-    float s = std::clamp((b * f - c) / denominator, -pose.halfA[onA], pose.halfA[onA]);
-    float t = std::clamp(f + s * b, -pose.halfB[onB], pose.halfB[onB]);
+    float sLine = (b * f - c) / denominator;
+    float s = std::clamp(sLine, -pose.halfA[onA], pose.halfA[onA]);
+    float tLine = f + s * b;
+    float t = std::clamp(tLine, -pose.halfB[onB], pose.halfB[onB]);
     centreB[onB] = t;
-    out.points[0] = {centreB, separation};
+    return {centreB, centreA + dirA * s, s == sLine && t == tLine};
+}
+
+// Edge cross axis: the point on B's edge nearest A's edge.
+int edgePoint(const Pose& pose, int onB, int onA, const Vector3& normal, float separation,
+              BoxBoxContact::Result& out) {
+    out.points[0] = {edgePair(pose, onB, onA, normal).onB, separation};
     out.normal = normal;
+    return 1;
+}
+
+// The nearest points of two boxes apart. They are a corner of one box and its nearest point on
+// the other, or two edges' inner points; those edges' cross then separates the boxes by the
+// distance, which no other axis exceeds, so only the most separating cross (`edgeAxis`, -1 for
+// none) can hold them.
+struct NearestPoints {
+    Vector3 onB;
+    Vector3 normal; // from B towards A
+    float distance = std::numeric_limits<float>::max();
+
+    void offer(const Vector3& pointOnB, const Vector3& pointOnA) {
+        Vector3 d = pointOnA - pointOnB;
+        float length2 = d.sqrMagnitude();
+        if (length2 < distance * distance && length2 > kTiny) {
+            distance = std::sqrt(length2);
+            onB = pointOnB;
+            normal = d / distance;
+        }
+    }
+};
+
+NearestPoints nearestPoints(const Pose& pose, const AxisTest& test, int edgeAxis) {
+    NearestPoints nearest;
+    const Axes& a = pose.axes;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                     corner & 4 ? 1.0f : -1.0f};
+        // A's corner against B, clamped in B's frame.
+        Vector3 cornerOfA = pose.centre + a[0] * (sign.x * pose.halfA.x) +
+                            a[1] * (sign.y * pose.halfA.y) + a[2] * (sign.z * pose.halfA.z);
+        Vector3 onB;
+        for (int k = 0; k < 3; ++k) {
+            onB[k] = std::clamp(cornerOfA[k], -pose.halfB[k], pose.halfB[k]);
+        }
+        nearest.offer(onB, cornerOfA);
+        // B's corner against A, clamped in A's frame.
+        Vector3 cornerOfB{sign.x * pose.halfB.x, sign.y * pose.halfB.y, sign.z * pose.halfB.z};
+        Vector3 fromA = cornerOfB - pose.centre;
+        Vector3 onA = pose.centre;
+        for (int i = 0; i < 3; ++i) {
+            const Vector3& axis = a[static_cast<std::size_t>(i)];
+            onA += axis * std::clamp(Vector3::dot(axis, fromA), -pose.halfA[i], pose.halfA[i]);
+        }
+        nearest.offer(cornerOfB, onA);
+    }
+    if (edgeAxis >= 0) {
+        EdgePair edges =
+            edgePair(pose, (edgeAxis - 6) / 3, (edgeAxis - 6) % 3, test.normal(edgeAxis));
+        if (edges.interior) {
+            nearest.offer(edges.onB, edges.onA);
+        }
+    }
+    return nearest;
+}
+
+// Boxes apart on a face axis: the clipped points hold the boxes' nearest points when the deepest
+// of them is as far as the axis separates the boxes. Otherwise the incident box's nearest corner
+// or edge lies beyond the reference face's sides, next to its edge or corner, and the clipped
+// points would miss the contact or claim more gap than there is: the nearest points take their
+// place when they are within `maxDepth`.
+int nearestUnlessClipped(const Pose& pose, const AxisTest& test, int edgeAxis, float separation,
+                         float maxDepth, int count, BoxBoxContact::Result& out) {
+    float deepest = std::numeric_limits<float>::max();
+    for (int i = 0; i < count; ++i) {
+        deepest = std::min(deepest, out.points[static_cast<std::size_t>(i)].depth);
+    }
+    if (deepest <= separation + kNearTolerance) {
+        return count;
+    }
+    NearestPoints nearest = nearestPoints(pose, test, edgeAxis);
+    if (nearest.distance > maxDepth || nearest.distance >= deepest - kNearTolerance) {
+        return count;
+    }
+    out.points[0] = {nearest.onB, nearest.distance};
+    out.normal = nearest.normal;
     return 1;
 }
 
@@ -385,10 +478,13 @@ int BoxBoxContact::generate(const Vector3& centreA, const Axes& axesA, const Vec
         chosen = best[2];
     }
     const Vector3 normal = test.normal(chosen.axis);
-    if (chosen.axis < 3) {
-        out.count = facePointsOnB(pose, chosen.axis, normal, maxDepth, out);
-    } else if (chosen.axis < 6) {
-        out.count = facePointsOnA(pose, chosen.axis - 3, normal, maxDepth, out);
+    if (chosen.axis < 6) {
+        out.count = chosen.axis < 3 ? facePointsOnB(pose, chosen.axis, normal, maxDepth, out)
+                                    : facePointsOnA(pose, chosen.axis - 3, normal, maxDepth, out);
+        if (chosen.separation > 0.0f) {
+            out.count = nearestUnlessClipped(pose, test, best[2].axis, chosen.separation, maxDepth,
+                                             out.count, out);
+        }
     } else {
         int edges = chosen.axis - 6;
         out.count = edgePoint(pose, edges / 3, edges % 3, normal, chosen.separation, out);

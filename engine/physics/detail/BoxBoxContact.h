@@ -15,7 +15,8 @@ namespace engine::physics::detail {
 // with A's, so that resting boxes keep the same contact feature from step to step. On a face
 // axis the incident face of the other box is clipped against the reference face's sides (at
 // most four points, the deepest and widest spread); on an edge axis the two edges give one
-// point.
+// point. Boxes apart whose clipped points are further apart than the boxes get one point at
+// their exact nearest points instead.
 class BoxBoxContact {
 public:
     struct Point {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace engine::testing {
@@ -35,16 +36,22 @@ struct Box {
         e[i] = 1.0f;
         return rotation * e;
     }
-    Vector3 toLocal(const Vector3& p) const {
+    // The oracles below ask for many points of one pose: they work the axes out once.
+    using Axes = std::array<Vector3, 3>;
+    Axes axes() const { return {axis(0), axis(1), axis(2)}; }
+    Vector3 toLocal(const Vector3& p) const { return toLocal(p, axes()); }
+    Vector3 toLocal(const Vector3& p, const Axes& e) const {
         Vector3 d = p - centre;
-        return {Vector3::dot(d, axis(0)), Vector3::dot(d, axis(1)), Vector3::dot(d, axis(2))};
+        return {Vector3::dot(d, e[0]), Vector3::dot(d, e[1]), Vector3::dot(d, e[2])};
     }
-    Vector3 toWorld(const Vector3& p) const {
-        return centre + axis(0) * p.x + axis(1) * p.y + axis(2) * p.z;
+    Vector3 toWorld(const Vector3& p) const { return toWorld(p, axes()); }
+    Vector3 toWorld(const Vector3& p, const Axes& e) const {
+        return centre + e[0] * p.x + e[1] * p.y + e[2] * p.z;
     }
     // Distance from a point to the box, 0 inside.
-    float distance(const Vector3& p) const {
-        Vector3 local = toLocal(p);
+    float distance(const Vector3& p) const { return distance(p, axes()); }
+    float distance(const Vector3& p, const Axes& e) const {
+        Vector3 local = toLocal(p, e);
         float sum = 0.0f;
         for (int k = 0; k < 3; ++k) {
             float excess = std::max(std::fabs(local[k]) - half[k], 0.0f);
@@ -282,6 +289,8 @@ TEST(BoxBoxContact, SeparatingAxisHintOnlySpeedsUpTheAnswer) {
 // Distance between two boxes by sampling one's faces: a coarse grid, then finer grids around
 // the best sample (the distance is convex over each face).
 float sampledDistanceFrom(const Box& from, const Box& to) {
+    const Box::Axes fromAxes = from.axes();
+    const Box::Axes toAxes = to.axes();
     float best = std::numeric_limits<float>::max();
     for (int axis = 0; axis < 3; ++axis) {
         for (float sign : {-1.0f, 1.0f}) {
@@ -303,7 +312,7 @@ float sampledDistanceFrom(const Box& from, const Box& to) {
                         local[axis] = sign * from.half[axis];
                         local[u] = su * from.half[u];
                         local[v] = sv * from.half[v];
-                        float d = to.distance(from.toWorld(local));
+                        float d = to.distance(from.toWorld(local, fromAxes), toAxes);
                         if (d < bestHere) {
                             bestHere = d;
                             bu = su;
@@ -327,21 +336,29 @@ float sampledDistance(const Box& a, const Box& b) {
 
 // The least overlap of the boxes' extents over a dense set of directions.
 float sampledLeastOverlap(const Box& a, const Box& b) {
-    auto extent = [](const Box& box, const Vector3& l) {
-        return box.half.x * std::fabs(Vector3::dot(box.axis(0), l)) +
-               box.half.y * std::fabs(Vector3::dot(box.axis(1), l)) +
-               box.half.z * std::fabs(Vector3::dot(box.axis(2), l));
-    };
     constexpr int kDirections = 20000;
+    // Fibonacci points on the upper half sphere (a direction and its opposite agree).
+    static const std::vector<Vector3> directions = [] {
+        std::vector<Vector3> l;
+        for (int i = 0; i < kDirections; ++i) {
+            float y = 1.0f - static_cast<float>(i) / kDirections;
+            float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+            float phi = 2.39996323f * static_cast<float>(i);
+            l.push_back({r * std::cos(phi), y, r * std::sin(phi)});
+        }
+        return l;
+    }();
+    auto extent = [](const Box& box, const Box::Axes& e, const Vector3& l) {
+        return box.half.x * std::fabs(Vector3::dot(e[0], l)) +
+               box.half.y * std::fabs(Vector3::dot(e[1], l)) +
+               box.half.z * std::fabs(Vector3::dot(e[2], l));
+    };
+    const Box::Axes axesA = a.axes();
+    const Box::Axes axesB = b.axes();
     float least = std::numeric_limits<float>::max();
-    for (int i = 0; i < kDirections; ++i) {
-        // Fibonacci points on the upper half sphere (a direction and its opposite agree).
-        float y = 1.0f - static_cast<float>(i) / kDirections;
-        float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
-        float phi = 2.39996323f * static_cast<float>(i);
-        Vector3 l{r * std::cos(phi), y, r * std::sin(phi)};
-        float overlap =
-            extent(a, l) + extent(b, l) - std::fabs(Vector3::dot(a.centre - b.centre, l));
+    for (const Vector3& l : directions) {
+        float overlap = extent(a, axesA, l) + extent(b, axesB, l) -
+                        std::fabs(Vector3::dot(a.centre - b.centre, l));
         least = std::min(least, overlap);
     }
     return least;
@@ -351,8 +368,7 @@ float sampledLeastOverlap(const Box& a, const Box& b) {
 // margin gets points and one clearly beyond it none; every point lies on both boxes; overlapping
 // boxes are pushed out about as little as possible, and pushing A out along the normal by the
 // depth does separate them.
-TEST(BoxBoxContact, AgreesWithASampledOracleOverASweepOfPoses) {
-    std::uint32_t seed = 2024u;
+void sweepPoses(std::uint32_t seed) {
     auto next = [&seed](float low, float high) {
         seed = seed * 1664525u + 1013904223u;
         return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
@@ -419,6 +435,75 @@ TEST(BoxBoxContact, AgreesWithASampledOracleOverASweepOfPoses) {
     EXPECT_GT(near, 5);
     EXPECT_GT(overlapping, 30);
 }
+
+// 2024 is the sweep GCC always ran; each of the others reached poses of boxes apart whose
+// nearest points lay beside the reference face, which once got no points or too much gap.
+TEST(BoxBoxContact, AgreesWithASampledOracleOverASweepOfPoses) {
+    for (std::uint32_t seed : {2024u, 23757u, 39595u, 47514u}) {
+        SCOPED_TRACE(seed);
+        sweepPoses(seed);
+    }
+}
+
+// Poses the sweep once missed, within the margin of the sweep's box B (at the origin, not
+// turned): each must get points on both boxes, seen from either box, and none may claim more
+// gap than the sampled one.
+struct NearPose {
+    const char* name;
+    Vector3 half;
+    Vector3 eulerDegrees;
+    Vector3 centre;
+};
+
+void PrintTo(const NearPose& pose, std::ostream* os) {
+    *os << pose.name;
+}
+
+class BoxBoxNearPoses : public ::testing::TestWithParam<NearPose> {};
+
+TEST_P(BoxBoxNearPoses, GetPointsWithinTheGap) {
+    const NearPose& pose = GetParam();
+    const Box a{pose.centre, Quaternion::euler(pose.eulerDegrees), pose.half};
+    const Box b{{0.0f, 0.0f, 0.0f}, Quaternion::identity, {0.5f, 0.3f, 0.7f}};
+    const float gap = sampledDistance(a, b);
+    ASSERT_GT(gap, 1e-3f);
+    ASSERT_LT(gap, kMaxDepth - 1e-3f);
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "as given");
+        WorldContact contact = swapped ? collide(b, a) : collide(a, b);
+        ASSERT_FALSE(contact.points.empty()) << "gap " << gap;
+        expectOnBothSurfaces(contact, swapped ? b : a, swapped ? a : b, 1e-3f);
+        EXPECT_LE(deepestOf(contact), gap + 1e-3f);
+        EXPECT_GT(deepestOf(contact), 0.0f) << "the boxes are apart";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, BoxBoxNearPoses,
+    ::testing::Values(
+        // B's corner just beyond the side of A's nearest face is nearest to A's edge there.
+        NearPose{"CornerOfBAtAnEdgeOfA",
+                 {0.29657492f, 0.129139841f, 0.255820751f},
+                 {134.420944f, 278.539886f, 268.741211f},
+                 {0.490311146f, -0.664547324f, -0.829338908f}},
+        NearPose{"BesideAFaceOfAAlmostTouching",
+                 {0.301430851f, 0.441550106f, 0.426548898f},
+                 {217.513824f, 20.2181702f, 335.029999f},
+                 {0.597222984f, 0.914144993f, -0.810685575f}},
+        NearPose{"BesideAFaceOfB",
+                 {0.107002623f, 0.292888761f, 0.427598655f},
+                 {1.7838192f, 104.450714f, 224.988312f},
+                 {-0.875238717f, 0.605990529f, 0.839386761f}},
+        // Clipped points were found, but further apart than the boxes' nearest points.
+        NearPose{"ClippedOnAFaceOfBTooFar",
+                 {0.171496272f, 0.105982281f, 0.389914274f},
+                 {195.043015f, 188.767197f, 168.813629f},
+                 {0.59691757f, -0.539435804f, 0.0228214934f}},
+        NearPose{"ClippedOnAFaceOfATooFar",
+                 {0.466822505f, 0.503041983f, 0.142077625f},
+                 {346.62616f, 304.241089f, 290.744476f},
+                 {0.921902418f, -0.149962574f, -0.418859541f}}),
+    CaseName{});
 
 // Through the world, with the resting box made before or after the one below (Bullet then
 // hands the pair over in either order), both turned about the vertical: a box just above a box

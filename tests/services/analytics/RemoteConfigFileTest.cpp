@@ -1,5 +1,10 @@
 #include "services/analytics/RemoteConfigFile.h"
 
+#include "engine/datafile/JsonFile.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace services::analytics {
@@ -69,6 +74,17 @@ TEST(RemoteConfigFile, MissingFile) {
     std::string problem;
     EXPECT_FALSE(RemoteConfigFile::load("/nonexistent/remote.json", problem));
     EXPECT_EQ(problem, "file not found");
+}
+
+TEST(RemoteConfigFile, RefusesAFileLargerThanAnyDataFileUnread) {
+    const climb::test::TempDir folder;
+    const std::filesystem::path file = folder.path() / "remote.json";
+    std::ofstream(file) << "{}";
+    // Sparse: the size is there without the bytes.
+    std::filesystem::resize_file(file, engine::datafile::JsonFile::kMaxBytes + 1);
+    std::string problem;
+    EXPECT_FALSE(RemoteConfigFile::load(file, problem));
+    EXPECT_EQ(problem, "file too large");
 }
 
 } // namespace
