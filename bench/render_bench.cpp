@@ -1,5 +1,6 @@
 // Costs of the render model's per-frame work: collecting a scene for a camera, simulating
 // particles, baking a blend-shaped mesh.
+#include "_Game/Scripts/Ladder/LadderStepMesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -70,12 +71,12 @@ void BM_BakeLadderStep(benchmark::State& state) {
     engine::runtime::Engine engine;
     engine.world().scenes().createScene("Bench");
     auto& step =
-        SceneObject::create("Step").addComponent<SkinnedMeshRenderer>(&MeshFactory::ladderStep());
+        SceneObject::create("Step").addComponent<SkinnedMeshRenderer>(&LadderStepMesh::create());
     Mesh baked;
     float weight = 0.0f;
     for (auto _ : state) {
         weight = weight >= 100.0f ? 0.0f : weight + 1.0f;
-        step.setBlendShapeWeight(MeshFactory::kStepSpikesShape, weight);
+        step.setBlendShapeWeight(LadderStepMesh::kSpikesShape, weight);
         step.bakeMesh(baked);
         benchmark::DoNotOptimize(baked.positions().data());
     }

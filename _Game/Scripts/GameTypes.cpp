@@ -16,12 +16,14 @@
 #include "_Game/Scripts/Events/OnLevelCompleteListener.h"
 #include "_Game/Scripts/Events/VoidEventListener.h"
 #include "_Game/Scripts/Events/VoidEventSO.h"
+#include "_Game/Scripts/Ladder/GateMesh.h"
 #include "_Game/Scripts/Ladder/LadderStep.h"
+#include "_Game/Scripts/Ladder/LadderStepMesh.h"
 #include "engine/reflect/Reflect.h"
 
 void registerGameTypes() {
     // Gameplay
-    engine::reflect::registerTypes<CheckPoint, LadderStep>();
+    engine::reflect::registerTypes<CheckPoint, LadderStep, LadderStepMesh, GateMesh>();
     // Event channels
     engine::reflect::registerTypes<VoidEventSO, BoolEventSO, IntEventSO, FloatEventSO,
                                    CheckpointEventSO, LadderEventSO>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TriggerBurst.h"
+#include "_Game/Scripts/Ladder/LadderStepMesh.h"
 #include "engine/core/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflected.h"
@@ -23,7 +24,7 @@ public:
     engine::object::Ref<engine::render::ParticleSystem> burst;
     engine::object::Ref<TriggerBurst> trigger;
     engine::object::Ref<engine::render::SkinnedMeshRenderer> spikes;
-    int spikesShape = 2;
+    int spikesShape = LadderStepMesh::kSpikesShape;
     float panelFade = 1.5f;
 
 protected:

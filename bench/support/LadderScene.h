@@ -5,6 +5,8 @@
 // it (walls, ledges, props and glass panes in two alternating themes, a gate on top of each)
 // and three particle systems, seen by one camera. Shared by gl_bench and the renderer's tests,
 // so that the figures the benchmark reports are the ones the tests hold.
+#include "_Game/Scripts/Ladder/GateMesh.h"
+#include "_Game/Scripts/Ladder/LadderStepMesh.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -64,8 +66,7 @@ public:
     void moveSpikes(int frame) {
         for (std::size_t i = 0; i < dangerSteps_.size(); ++i) {
             float weight = static_cast<float>(1 + (frame * 7 + static_cast<int>(i) * 13) % 100);
-            dangerSteps_[i]->setBlendShapeWeight(engine::render::MeshFactory::kStepSpikesShape,
-                                                 weight);
+            dangerSteps_[i]->setBlendShapeWeight(LadderStepMesh::kSpikesShape, weight);
         }
     }
 
@@ -109,7 +110,7 @@ private:
     }
 
     void buildLadder() {
-        auto& step = engine::render::MeshFactory::ladderStep();
+        auto& step = LadderStepMesh::create();
         auto& wood = material({0.75f, 0.6f, 0.4f});
         auto& danger = material({0.9f, 0.2f, 0.2f});
         auto& steel = material({0.7f, 0.75f, 0.8f});
@@ -141,7 +142,7 @@ private:
             ledge_ = &material({0.55f, 0.58f, 0.66f});
             glass_ = &material({0.3f, 0.9f, 0.5f, 0.3f}, ShaderKind::Transparent);
             gateMaterial_ = &material({0.6f, 0.35f, 0.9f});
-            gate_ = &engine::render::MeshFactory::gate(4.0f, 3.0f);
+            gate_ = &GateMesh::create(4.0f, 3.0f);
             cylinder_ = &engine::render::MeshFactory::cylinder(0.15f, 1.0f, 16);
         }
         const Theme& theme = themes_[static_cast<std::size_t>(index % 2)];
@@ -168,8 +169,7 @@ private:
         auto& skinned = gate.addComponent<engine::render::SkinnedMeshRenderer>(
             engine::object::Ref<engine::render::Mesh>(*gate_));
         skinned.setSharedMaterial(gateMaterial_);
-        skinned.setBlendShapeWeight(engine::render::MeshFactory::kGateOpenShape,
-                                    index == 0 ? 100.0f : 0.0f);
+        skinned.setBlendShapeWeight(GateMesh::kOpenShape, index == 0 ? 100.0f : 0.0f);
     }
 
     // Dust drifting up the shaft, sparks at a danger step, embers near the top: seeded, filled

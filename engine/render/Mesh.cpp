@@ -197,8 +197,6 @@ CLIMB_REFLECT_EXTERNAL(MeshShape) {
         .enumerator("Capsule", MeshShape::Capsule)
         .enumerator("Quad", MeshShape::Quad)
         .enumerator("Plane", MeshShape::Plane)
-        .enumerator("LadderStep", MeshShape::LadderStep)
-        .enumerator("Gate", MeshShape::Gate)
         .enumerator("Humanoid", MeshShape::Humanoid);
 }
 

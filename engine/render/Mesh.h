@@ -103,8 +103,10 @@ public:
     MeshShape shape = MeshShape::None;
     math::Vector3 shapeSize;
     int shapeSegments = 0;
-    // Rebuilds the geometry from the shape description.
-    void rebuild();
+    // Rebuilds the geometry from the shape description. A subclass that generates geometry of
+    // its own (a game's mesh asset type with its own fields) overrides it and builds itself in
+    // onEnable() when the asset loads without geometry.
+    virtual void rebuild();
 
     // Writing access for builders that fill the arrays in place (keeps their capacity). Call
     // geometryChanged() when done.

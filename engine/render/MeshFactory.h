@@ -7,18 +7,11 @@ namespace engine::render {
 
 class Mesh;
 
-// Procedural meshes. Generation is deterministic: the same arguments give the same arrays.
-// Shapes are centred on their origin unless said otherwise; y is up.
+// Procedural meshes of generic shapes. Generation is deterministic: the same arguments give the
+// same arrays. Shapes are centred on their origin unless said otherwise; y is up. Meshes of a
+// game's own objects are the game's: a Mesh subclass building itself (see Mesh::rebuild).
 class MeshFactory {
 public:
-    // Blend shapes of the ladder step: a downward bend of the rung, a swelling of the rung, and
-    // the spikes of a danger step pushed out of the rung (index 2).
-    static constexpr int kStepBendShape = 0;
-    static constexpr int kStepSwellShape = 1;
-    static constexpr int kStepSpikesShape = 2;
-    // Blend shape of the gate: both doors slid open (100 = open, 0 = closed).
-    static constexpr int kGateOpenShape = 0;
-
     // Replaces the geometry of `out` with `shape`. `size` components that are 0 and a
     // `segments` of 0 take the shape's defaults:
     //   Box         size = edge lengths (1, 1, 1)
@@ -29,10 +22,6 @@ public:
     //               behind it looking along +z)
     //   Plane       size.x, size.z (10, 10); in the xz plane facing up; segments = cells per
     //               side (10)
-    //   LadderStep  size.x = rung length (1.6), size.y = rung diameter (0.12); the rung lies
-    //               along x with a bracket at each end; segments = around the rung (12)
-    //   Gate        size.x = opening width (2), size.y = door thickness (0.1), size.z = opening
-    //               depth (1.2); two horizontal doors in a frame, sliding apart along x
     //   Humanoid    size.y = standing height (1.8); feet at the origin, facing +z
     static void build(Mesh& out, MeshShape shape, const math::Vector3& size = {}, int segments = 0);
 
@@ -46,8 +35,6 @@ public:
     static Mesh& capsule(float radius = 0.5f, float height = 2.0f, int segments = 24);
     static Mesh& quad(float width = 1.0f, float height = 1.0f);
     static Mesh& plane(float width = 10.0f, float depth = 10.0f, int cells = 10);
-    static Mesh& ladderStep(float length = 1.6f, float rungRadius = 0.06f);
-    static Mesh& gate(float width = 2.0f, float depth = 1.2f);
     static Mesh& humanoid(float height = 1.8f);
 };
 

@@ -13,8 +13,6 @@ enum class MeshShape {
     Capsule,
     Quad,
     Plane,
-    LadderStep,
-    Gate,
     Humanoid,
 };
 

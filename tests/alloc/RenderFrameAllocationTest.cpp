@@ -14,6 +14,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "tests/engine/render/BlendShapeBox.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -47,7 +48,7 @@ protected:
             r->material().setColor(frame % 2 ? Color::white : Color::red);
         }
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            steps[i]->setBlendShapeWeight(MeshFactory::kStepSpikesShape,
+            steps[i]->setBlendShapeWeight(2,
                                           static_cast<float>((frame + static_cast<int>(i)) % 100));
             if (i < 5) {
                 drawn += steps[i]->bakedMesh().vertexCount() > 0 ? 1 : 0;
@@ -84,7 +85,7 @@ TEST(RenderFrameAllocation, ASteadyFrameOfRenderingAnimationAndParticlesAllocate
     auto& lit = world.createDataAsset<Material>(Color::gray);
     auto& glass = world.createDataAsset<Material>(Color::cyan, ShaderKind::Transparent);
     Mesh& box = MeshFactory::box();
-    Mesh& stepMesh = MeshFactory::ladderStep();
+    Mesh& stepMesh = engine::testing::blendShapeBox(3);
 
     SceneObject& driverObject = SceneObject::create("Driver");
     auto& driver = driverObject.addComponent<FrameDriver>();

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/render/BlendShapeBox.h"
 
 namespace engine::testing {
 namespace {
@@ -25,8 +26,7 @@ TEST_F(RendererAllocationTest, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 20; ++i) {
         boxes.push_back(&makeBox("Box", {static_cast<float>(i % 5) - 2, 0, 0}, &material));
     }
-    auto& mesh = world().createDataAsset<render::Mesh>();
-    mesh.copyFrom(render::MeshFactory::ladderStep());
+    render::Mesh& mesh = blendShapeBox(3);
     auto& skinned = core::SceneObject::create("Step").addComponent<render::SkinnedMeshRenderer>(
         object::Ref<render::Mesh>(mesh));
     skinned.setSharedMaterial(&material);

@@ -1,4 +1,5 @@
 #include "GlFixture.h"
+#include "_Game/Scripts/Ladder/LadderStepMesh.h"
 #include "bench/support/LadderScene.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/MeshBuilder.h"
@@ -228,7 +229,7 @@ TEST_F(SceneBatchingTest, LadderFrameFigures) {
 
     // The vertices whose position or normal the spikes change, of every danger step.
     const render::Mesh& step = *ladder.dangerSteps().front()->mesh();
-    const render::BlendShape& spikes = step.blendShape(render::MeshFactory::kStepSpikesShape);
+    const render::BlendShape& spikes = step.blendShape(LadderStepMesh::kSpikesShape);
     std::size_t first = spikes.deltaPositions.size(), end = 0;
     for (std::size_t i = 0; i < spikes.deltaPositions.size(); ++i) {
         bool moves = spikes.deltaPositions[i] != Vector3{} ||

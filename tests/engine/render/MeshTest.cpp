@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "BlendShapeBox.h"
+#include "MeshChecks.h"
 #include "RenderFixture.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/MeshFactory.h"
@@ -21,13 +23,6 @@ std::unique_ptr<Mesh> built(MeshShape shape, const Vector3& size = {}, int segme
     auto mesh = std::make_unique<Mesh>();
     MeshFactory::build(*mesh, shape, size, segments);
     return mesh;
-}
-
-float triangleArea(const Mesh& mesh, int t) {
-    const auto p = mesh.positions();
-    const auto i = mesh.indices();
-    const Vector3& a = p[i[3 * t]];
-    return 0.5f * Vector3::cross(p[i[3 * t + 1]] - a, p[i[3 * t + 2]] - a).magnitude();
 }
 
 // Every directed edge between welded positions is used once and its reverse once: the surface
@@ -69,8 +64,8 @@ struct ShapeCase {
 };
 
 const char* nameOf(MeshShape shape) {
-    static const char* names[] = {"None", "Box",   "Cylinder",   "Sphere", "Capsule",
-                                  "Quad", "Plane", "LadderStep", "Gate",   "Humanoid"};
+    static const char* names[] = {"None",    "Box",  "Cylinder", "Sphere",
+                                  "Capsule", "Quad", "Plane",    "Humanoid"};
     return names[static_cast<int>(shape)];
 }
 
@@ -88,40 +83,12 @@ TEST_P(ProceduralMeshTest, IsConsistent) {
     const ShapeCase& c = GetParam();
     const auto owned = built(c.shape);
     const Mesh& mesh = *owned;
-    EXPECT_EQ(mesh.validate(), "");
+    testing::expectWellFormed(mesh);
     EXPECT_EQ(mesh.vertexCount(), c.vertices);
     EXPECT_EQ(mesh.triangleCount(), c.triangles);
     EXPECT_EQ(mesh.blendShapeCount(), c.blendShapes);
-    ASSERT_EQ(mesh.subMeshCount(), 1);
-    EXPECT_EQ(mesh.subMeshes()[0].indexCount, static_cast<std::uint32_t>(mesh.indexCount()));
-    ASSERT_EQ(mesh.normals().size(), mesh.positions().size());
-    ASSERT_EQ(mesh.uvs().size(), mesh.positions().size());
-
     const auto positions = mesh.positions();
     const auto normals = mesh.normals();
-    const auto indices = mesh.indices();
-    for (const Vector3& n : normals) {
-        ASSERT_NEAR(n.magnitude(), 1.0f, 1e-4f);
-    }
-    for (int t = 0; t < mesh.triangleCount(); ++t) {
-        ASSERT_GT(triangleArea(mesh, t), 1e-7f) << "triangle " << t;
-        // Clockwise seen from the side the normals point to.
-        const Vector3& a = positions[indices[3 * t]];
-        const Vector3 face =
-            Vector3::cross(positions[indices[3 * t + 1]] - a, positions[indices[3 * t + 2]] - a);
-        const Vector3 facing =
-            normals[indices[3 * t]] + normals[indices[3 * t + 1]] + normals[indices[3 * t + 2]];
-        ASSERT_GT(Vector3::dot(face, facing), 0.0f) << "triangle " << t;
-    }
-    for (const math::Vector2& uv : mesh.uvs()) {
-        ASSERT_GE(uv.x, 0.0f);
-        ASSERT_LE(uv.x, 1.0f);
-        ASSERT_GE(uv.y, 0.0f);
-        ASSERT_LE(uv.y, 1.0f);
-    }
-    for (const Vector3& p : positions) {
-        ASSERT_TRUE(mesh.bounds().contains(p));
-    }
     if (c.closedConvex) {
         EXPECT_TRUE(isClosedAndConsistentlyWound(mesh));
         for (std::size_t v = 0; v < positions.size(); ++v) {
@@ -143,25 +110,20 @@ TEST_P(ProceduralMeshTest, IsDeterministic) {
         std::equal(a.indices().begin(), a.indices().end(), b.indices().begin(), b.indices().end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ProceduralMeshTest,
-    ::testing::Values(ShapeCase{MeshShape::Box, 24, 12, 0, true},
-                      ShapeCase{MeshShape::Quad, 4, 2, 0, false},
-                      ShapeCase{MeshShape::Plane, 121, 200, 0, false},
-                      // side 2 x 25 + caps 2 x (1 + 24); side 48 + caps 48
-                      ShapeCase{MeshShape::Cylinder, 100, 96, 0, true},
-                      // 13 rings x 25; two pole fans of 24 + 10 bands of 48
-                      ShapeCase{MeshShape::Sphere, 325, 528, 0, true},
-                      // 14 rings x 25; two pole fans + 11 bands
-                      ShapeCase{MeshShape::Capsule, 350, 576, 0, true},
-                      // rung 2 x 13 + 2 x 13, two boxes of 24, 20 spikes of 4 faces
-                      ShapeCase{MeshShape::LadderStep, 52 + 48 + 240, 48 + 24 + 80, 3, false},
-                      // two doors and four frame bars
-                      ShapeCase{MeshShape::Gate, 144, 72, 1, false},
-                      // two boxes, a 7 x 13 sphere, four 8 x 13 capsules
-                      ShapeCase{MeshShape::Humanoid, 48 + 91 + 4 * 104, 24 + 120 + 4 * 144, 0,
-                                false}),
-    shapeCaseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, ProceduralMeshTest,
+                         ::testing::Values(ShapeCase{MeshShape::Box, 24, 12, 0, true},
+                                           ShapeCase{MeshShape::Quad, 4, 2, 0, false},
+                                           ShapeCase{MeshShape::Plane, 121, 200, 0, false},
+                                           // side 2 x 25 + caps 2 x (1 + 24); side 48 + caps 48
+                                           ShapeCase{MeshShape::Cylinder, 100, 96, 0, true},
+                                           // 13 rings x 25; two pole fans of 24 + 10 bands of 48
+                                           ShapeCase{MeshShape::Sphere, 325, 528, 0, true},
+                                           // 14 rings x 25; two pole fans + 11 bands
+                                           ShapeCase{MeshShape::Capsule, 350, 576, 0, true},
+                                           // two boxes, a 7 x 13 sphere, four 8 x 13 capsules
+                                           ShapeCase{MeshShape::Humanoid, 48 + 91 + 4 * 104,
+                                                     24 + 120 + 4 * 144, 0, false}),
+                         shapeCaseName);
 
 TEST(MeshFactoryTest, SizesAndSegmentsScaleTheShapes) {
     const auto boxMesh = built(MeshShape::Box, {2, 4, 6});
@@ -195,7 +157,8 @@ TEST(MeshTest, ValidateNamesWhatIsWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto mesh = built(MeshShape::Gate);
+        const auto mesh = std::make_unique<Mesh>();
+        testing::buildBlendShapeBox(*mesh, 1);
         c.spoil(*mesh);
         EXPECT_NE(mesh->validate().find(c.message), std::string::npos) << mesh->validate();
     }
@@ -227,78 +190,8 @@ protected:
     }
 };
 
-// Largest distance from the rung's axis among vertices of the rung's middle part (away from
-// the end brackets).
-float spikeReach(const Mesh& mesh, float length) {
-    float reach = 0.0f;
-    for (const Vector3& p : mesh.positions()) {
-        if (std::fabs(p.x) < 0.45f * length) {
-            reach = std::max(reach, std::sqrt(p.y * p.y + p.z * p.z));
-        }
-    }
-    return reach;
-}
-
-TEST_F(SkinnedMeshTest, StepSpikesComeOutWithBlendShapeTwo) {
-    Mesh& step = MeshFactory::ladderStep(1.6f, 0.06f);
-    EXPECT_EQ(step.blendShape(MeshFactory::kStepSpikesShape).name, "Spikes");
-    SkinnedMeshRenderer& renderer = makeSkinned(step);
-    ASSERT_EQ(renderer.blendShapeCount(), 3);
-
-    struct Case {
-        float weight;
-        float reach; // in rung radii: folded spikes reach their base corners, tips come out
-                     // to 0.8 + 2.2 * weight / 100
-    };
-    const Case cases[] = {{0, std::sqrt(0.8f * 0.8f + 0.45f * 0.45f)}, {50, 1.9f}, {100, 3.0f}};
-    Mesh baked;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.weight);
-        renderer.setBlendShapeWeight(MeshFactory::kStepSpikesShape, c.weight);
-        EXPECT_EQ(renderer.blendShapeWeight(MeshFactory::kStepSpikesShape), c.weight);
-        renderer.bakeMesh(baked);
-        EXPECT_EQ(baked.validate(), "");
-        EXPECT_EQ(baked.blendShapeCount(), 0);
-        EXPECT_NEAR(spikeReach(baked, 1.6f), c.reach * 0.06f, 1e-4f);
-        const BlendShape& spikes = step.blendShape(MeshFactory::kStepSpikesShape);
-        for (int v = 0; v < step.vertexCount(); ++v) {
-            const Vector3 expected =
-                step.positions()[v] + spikes.deltaPositions[v] * (c.weight / 100);
-            ASSERT_TRUE(math::approximatelyEqual(baked.positions()[v], expected));
-            ASSERT_NEAR(baked.normals()[v].magnitude(), 1.0f, 1e-4f);
-        }
-        EXPECT_TRUE(step.blendShapeBounds().contains(baked.bounds().max()));
-    }
-    // At full weight the spike faces turn away from the straight-out direction.
-    int tilted = 0;
-    for (int v = 0; v < step.vertexCount(); ++v) {
-        tilted += std::fabs(baked.normals()[v].x) > 0.3f ? 1 : 0;
-    }
-    EXPECT_GT(tilted, 0);
-}
-
-TEST_F(SkinnedMeshTest, GateDoorsSlideOpenWithBlendShapeZero) {
-    Mesh& gate = MeshFactory::gate(2.0f, 1.2f);
-    SkinnedMeshRenderer& renderer = makeSkinned(gate);
-    // Distance from the centre line to the nearest door edge inside the opening.
-    auto innerEdge = [&](float weight) {
-        renderer.setBlendShapeWeight(MeshFactory::kGateOpenShape, weight);
-        float nearest = 100.0f;
-        for (const Vector3& p : renderer.bakedMesh().positions()) {
-            if (std::fabs(p.z) <= 0.61f) {
-                nearest = std::min(nearest, std::fabs(p.x));
-            }
-        }
-        return nearest;
-    };
-    EXPECT_NEAR(innerEdge(0), 0.0f, 1e-5f);   // closed: the doors meet in the middle
-    EXPECT_NEAR(innerEdge(50), 0.5f, 1e-5f);  // each door moved half its width
-    EXPECT_NEAR(innerEdge(100), 1.0f, 1e-5f); // open: the whole opening is clear
-}
-
 TEST_F(SkinnedMeshTest, BakedMeshIsRebakedOnlyAfterAChange) {
-    Mesh& step = MeshFactory::ladderStep();
-    SkinnedMeshRenderer& renderer = makeSkinned(step);
+    SkinnedMeshRenderer& renderer = makeSkinned(testing::blendShapeBox(3));
     const Mesh& first = renderer.bakedMesh();
     const std::uint32_t version = first.version();
     EXPECT_EQ(renderer.bakedMesh().version(), version);
@@ -309,8 +202,7 @@ TEST_F(SkinnedMeshTest, BakedMeshIsRebakedOnlyAfterAChange) {
 
 TEST_F(SkinnedMeshTest, OutOfRangeIndicesWarnOnceAndAreIgnored) {
     log::ScopedLogCapture capture;
-    Mesh& gate = MeshFactory::gate();
-    SkinnedMeshRenderer& renderer = makeSkinned(gate);
+    SkinnedMeshRenderer& renderer = makeSkinned(testing::blendShapeBox(1));
     renderer.setBlendShapeWeight(2, 10);
     renderer.setBlendShapeWeight(-1, 10);
     EXPECT_EQ(renderer.blendShapeWeight(5), 0.0f);

@@ -1,5 +1,6 @@
 #include "engine/render/RenderScene.h"
 
+#include "BlendShapeBox.h"
 #include "RenderFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -155,9 +156,9 @@ TEST_F(RenderSceneTest, EachSubMeshWithAMaterialIsAnItem) {
 TEST_F(RenderSceneTest, ItemsCarryMatrixColourAndBlendWeights) {
     core::SceneObject& object = core::SceneObject::create("step");
     object.transform().setPosition({1, 2, 3});
-    auto& step = object.addComponent<SkinnedMeshRenderer>(&MeshFactory::ladderStep());
+    auto& step = object.addComponent<SkinnedMeshRenderer>(&testing::blendShapeBox(3));
     step.setSharedMaterial(opaque);
-    step.setBlendShapeWeight(MeshFactory::kStepSpikesShape, 50);
+    step.setBlendShapeWeight(2, 50);
     step.material().setColor(Color::red);
     scene.collect(*camera);
     ASSERT_EQ(scene.opaque().size(), 1u);
