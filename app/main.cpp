@@ -2,7 +2,7 @@
 #include "HeadlessRunner.h"
 #include "QueueExport.h"
 #include "RunOptions.h"
-#include "WindowRunner.h"
+#include "WindowModule.h"
 #include "engine/device/Application.h"
 
 #include <CLI/CLI.hpp>
@@ -98,5 +98,5 @@ int main(int argc, char** argv) {
         }
         setenv("SDL_VIDEODRIVER", "offscreen", 0); // no window on screen unless asked for
     }
-    return WindowRunner(options).run();
+    return runInWindow(options);
 }
