@@ -1,12 +1,10 @@
 #include "engine/audio/OpenAlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/device/SystemLibrary.h"
 
 namespace engine::audio {
 
 namespace {
-
-constexpr const char* kLibraryFile = "libopenal.so.1";
 
 struct Loaded {
     OpenAlLibrary library;
@@ -15,17 +13,13 @@ struct Loaded {
 
 Loaded loadLibrary() {
     Loaded loaded;
-    void* handle = ::dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* reason = ::dlerror();
-        loaded.failure = reason != nullptr ? reason : kLibraryFile;
+    device::SystemLibrary file;
+    if (!file.open("libopenal.so.1", loaded.failure)) {
         return loaded;
     }
     OpenAlLibrary& al = loaded.library;
 #define CLIMB_OPENAL_LOOKUP(function)                                                              \
-    al.function = reinterpret_cast<decltype(al.function)>(::dlsym(handle, #function));             \
-    if (al.function == nullptr) {                                                                  \
-        loaded.failure = std::string(kLibraryFile) + " has no " #function;                         \
+    if (!(al.function = file.find<decltype(al.function)>(#function, loaded.failure))) {            \
         return loaded;                                                                             \
     }
     CLIMB_OPENAL_FUNCTIONS(CLIMB_OPENAL_LOOKUP)
