@@ -61,6 +61,13 @@ function(climb_test_suite target folder)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
                           GTest::gtest_main climb_warnings climb_test_paths)
+    # Test sources take over half the build's compile time, mostly optimising GoogleTest's
+    # expansions: -O1 compiles them about a third faster. The code under test keeps its flags.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+    # GCC 12 at -O1 sees std::vector copies in the audio tests as 0-byte memmove overflows.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow>)
+    endif()
     include(GoogleTest)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "CLIMB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

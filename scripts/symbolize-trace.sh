@@ -22,7 +22,7 @@ while read -r word path label id; do
     [ "$word" = module ] && [ "$label" = build-id ] && wanted_id["$path"]="$id"
 done <<<"$trace"
 
-declare -A file_of
+# The file to read a module's symbols from; empty when it is not the traced build.
 resolve_module() {
     local path="$1" file="$1"
     if [ -n "$build_dir" ]; then
@@ -33,32 +33,56 @@ resolve_module() {
     have=$(build_id "$file")
     if [ -n "$want" ] && [ "$want" != none ] && [ "$want" != "$have" ]; then
         echo "symbolize-trace: $file has build id ${have:-none}, the trace wants $want" >&2
-        file=""
+        return
     fi
-    file_of["$path"]="$file"
+    echo "$file"
 }
 
-status=0
+# Frames in order, then one addr2line run per module over all of its addresses.
+labels=() paths=() offsets=()
 while read -r frame where; do
-    case "$frame" in
-    \#*) ;;
-    *) continue ;;
-    esac
-    if [[ "$where" != *+0x* ]]; then
-        echo "$frame $where"
-        continue
+    [[ "$frame" == \#* ]] || continue
+    labels+=("$frame")
+    if [[ "$where" == *+0x* ]]; then
+        paths+=("${where%+0x*}")
+        offsets+=("${where##*+}")
+    else
+        paths+=("")
+        offsets+=("$where")
     fi
-    path="${where%+0x*}"
-    offset="${where##*+}"
-    [ -n "${file_of[$path]+set}" ] || resolve_module "$path"
-    file="${file_of[$path]}"
-    if [ -z "$file" ]; then
-        echo "$frame $where (unresolved)"
-        status=1
-        continue
-    fi
-    # A return address points past its call: look up the byte before it.
-    lookup=$(printf '0x%x' $((offset - 1)))
-    addr2line -C -f -i -p -e "$file" "$lookup" | sed "1s|^|$frame |; 2,\$s|^|    |"
 done <<<"$trace"
+
+declare -A resolved
+status=0
+for path in $(printf '%s\n' "${paths[@]}" | grep -v '^$' | sort -u); do
+    file=$(resolve_module "$path")
+    indices=() lookups=()
+    for i in "${!paths[@]}"; do
+        if [ "${paths[$i]}" = "$path" ]; then
+            indices+=("$i")
+            # A return address points past its call: look up the byte before it.
+            lookups+=("$(printf '0x%x' $((offsets[i] - 1)))")
+        fi
+    done
+    [ -n "$file" ] || continue
+    # -a starts each address's answer with the address; inlined callers follow on their own lines.
+    n=-1
+    while IFS= read -r line; do
+        if [[ "$line" == 0x* ]]; then
+            n=$((n + 1))
+            resolved[${indices[$n]}]="${line#*: }"
+        else
+            resolved[${indices[$n]}]+=$'\n'"    ${line# }"
+        fi
+    done < <(addr2line -C -f -i -p -a -e "$file" "${lookups[@]}")
+done
+
+for i in "${!labels[@]}"; do
+    if [ -n "${resolved[$i]+set}" ]; then
+        echo "${labels[$i]} ${resolved[$i]}"
+    else
+        echo "${labels[$i]} ${paths[$i]:+${paths[$i]}+}${offsets[$i]} (unresolved)"
+        status=1
+    fi
+done
 exit $status

@@ -93,7 +93,17 @@ Module* moduleAt(std::vector<Module>& modules, std::uintptr_t address) {
 __attribute__((noinline)) std::string StackTrace::capture(int skipFrames) {
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
-    const int first = 1 + (skipFrames > 0 ? skipFrames : 0); // frame 0 is this function
+    // The trace starts at our caller: frames before it are this function and, under a
+    // sanitizer, its interceptor of backtrace().
+    const void* caller = __builtin_return_address(0);
+    int first = 1;
+    for (int i = 0; i < count; ++i) {
+        if (frames[i] == caller) {
+            first = i;
+            break;
+        }
+    }
+    first += skipFrames > 0 ? skipFrames : 0;
     if (count <= first) {
         return {};
     }
