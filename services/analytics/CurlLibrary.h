@@ -19,7 +19,9 @@ namespace services::analytics {
 
 // libcurl opened with dlopen by the first transport, that is only in runs that send to a
 // collector: the others load neither it nor its TLS, name resolution and compression stack.
-// Members are the functions without their "curl_" prefix: `curl.easy_perform(handle)`.
+// Members are the functions without their "curl_" prefix: `curl.easy_perform(handle)`. Calls
+// through them skip curl.h's compile-time option checks: give easy_setopt exactly a long, a
+// pointer or a curl_off_t, as each option wants.
 struct CurlLibrary {
 #define CLIMB_CURL_MEMBER(member, function) decltype(&::function) member = nullptr;
     CLIMB_CURL_FUNCTIONS(CLIMB_CURL_MEMBER)
