@@ -1,5 +1,7 @@
 #include "engine/log/StackTrace.h"
 
+#include "engine/log/Log.h"
+#include "engine/log/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <cstdio>
@@ -10,20 +12,33 @@
 
 namespace engine::log::trace_test {
 
+using TraceSource = std::string (*)();
+
+std::string capturedTrace() {
+    return StackTrace::capture();
+}
+
+// The trace an error's log entry carries, as a subscriber receives it.
+std::string loggedTrace() {
+    ScopedLogCapture capture;
+    Log::error("traced");
+    return capture.entries().at(0).stackTrace;
+}
+
 // Distinctive names the symbolized trace must show; kept out of line so each is a frame.
-__attribute__((noinline)) void capturedInsideMarkerFrame(std::string& trace) {
-    trace = StackTrace::capture();
+__attribute__((noinline)) void capturedInsideMarkerFrame(std::string& trace, TraceSource source) {
+    trace = source();
     asm volatile("" ::: "memory"); // no tail call: this frame stays on the stack
 }
 
-__attribute__((noinline)) void callerOfMarkerFrame(std::string& trace) {
-    capturedInsideMarkerFrame(trace);
+__attribute__((noinline)) void callerOfMarkerFrame(std::string& trace, TraceSource source) {
+    capturedInsideMarkerFrame(trace, source);
     asm volatile("" ::: "memory");
 }
 
-std::string markerTrace() {
+std::string markerTrace(TraceSource source = capturedTrace) {
     std::string trace;
-    callerOfMarkerFrame(trace);
+    callerOfMarkerFrame(trace, source);
     return trace;
 }
 
@@ -65,13 +80,21 @@ TEST_F(StackTraceTest, FramesAreModuleOffsetsWithTheModulesBuildId) {
     EXPECT_EQ(trace.find("build-id none"), std::string::npos) << trace;
 }
 
-TEST_F(StackTraceTest, LoggedTraceResolvesToTheCallingFunctions) {
+TEST_F(StackTraceTest, CapturedTraceStartsAtTheCaller) {
     const std::string resolved = symbolize(markerTrace());
-    const auto inner = resolved.find("#0 engine::log::trace_test::capturedInsideMarkerFrame(");
-    const auto outer = resolved.find("#1 engine::log::trace_test::callerOfMarkerFrame(");
-    EXPECT_NE(inner, std::string::npos) << resolved;
-    EXPECT_NE(outer, std::string::npos) << resolved;
-    EXPECT_LT(inner, outer) << resolved;
+    EXPECT_EQ(resolved.rfind("#0 engine::log::trace_test::capturedTrace", 0), 0u) << resolved;
+}
+
+TEST_F(StackTraceTest, TraceResolvesToTheCallingFunctionsInOrder) {
+    for (TraceSource source : {capturedTrace, loggedTrace}) {
+        SCOPED_TRACE(source == loggedTrace ? "logged error" : "captured");
+        const std::string resolved = symbolize(markerTrace(source));
+        const auto inner = resolved.find(" engine::log::trace_test::capturedInsideMarkerFrame(");
+        const auto outer = resolved.find(" engine::log::trace_test::callerOfMarkerFrame(");
+        EXPECT_NE(inner, std::string::npos) << resolved;
+        EXPECT_NE(outer, std::string::npos) << resolved;
+        EXPECT_LT(inner, outer) << resolved;
+    }
 }
 
 // A trace from the shipped (stripped) copy elsewhere resolves against the unstripped build.
@@ -84,7 +107,7 @@ TEST_F(StackTraceTest, ShippedPathResolvesAgainstTheBuildFolder) {
         trace.replace(at, binary.string().size(), shipped);
     }
     const std::string resolved = symbolize(trace, "--build " + binary.parent_path().string());
-    EXPECT_NE(resolved.find("#1 engine::log::trace_test::callerOfMarkerFrame("), std::string::npos)
+    EXPECT_NE(resolved.find(" engine::log::trace_test::callerOfMarkerFrame("), std::string::npos)
         << resolved;
 }
 
