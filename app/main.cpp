@@ -4,7 +4,7 @@
 #include "HeadlessRunner.h"
 #include "QueueExport.h"
 #include "RunOptions.h"
-#include "WindowRunner.h"
+#include "WindowModule.h"
 #include "engine/device/Application.h"
 #include "engine/reflect/TypeListing.h"
 #include "engine/runtime/Engine.h"
@@ -146,5 +146,5 @@ int main(int argc, char** argv) {
         }
         setenv("SDL_VIDEODRIVER", "offscreen", 0); // no window on screen unless asked for
     }
-    return WindowRunner(options).run();
+    return runInWindow(options);
 }

@@ -43,6 +43,21 @@ function(climb_layer target folder)
     target_link_libraries(${target} PRIVATE climb_warnings PUBLIC climb_sanitizers)
 endfunction()
 
+# climb_test_paths: CLIMB_SOURCE_DIR and CLIMB_TEST_BINARY_DIR for tests (tests/support/TestPaths.h),
+# defined in one generated source so that no other compile line or source holds an absolute path.
+function(climb_test_paths)
+    if(TARGET climb_test_paths)
+        return()
+    endif()
+    set(CLIMB_TEST_BINARY_DIR ${CMAKE_BINARY_DIR}/tests)
+    configure_file(${CMAKE_SOURCE_DIR}/tests/support/TestPaths.cpp.in
+                   ${CMAKE_BINARY_DIR}/tests/TestPaths.cpp @ONLY)
+    add_library(climb_test_paths STATIC ${CMAKE_BINARY_DIR}/tests/TestPaths.cpp)
+    target_include_directories(climb_test_paths PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_options(climb_test_paths INTERFACE
+                           -include ${CMAKE_SOURCE_DIR}/tests/support/TestPaths.h)
+endfunction()
+
 # climb_test_suite(<target> <folder> LIBS ...): one GoogleTest binary from every test source
 # under tests/<folder>, registered with CTest test by test (nothing while the folder is empty).
 function(climb_test_suite target folder)
@@ -51,14 +66,19 @@ function(climb_test_suite target folder)
     if(NOT sources)
         return()
     endif()
+    climb_test_paths()
     add_executable(${target} ${sources})
     # Shared test helpers: #include "engine/support/EngineFixture.h".
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
-                          GTest::gtest_main climb_warnings)
-    target_compile_definitions(${target} PRIVATE
-                               CLIMB_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                               CLIMB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+                          GTest::gtest_main climb_warnings climb_test_paths)
+    # Test sources take over half the build's compile time, mostly optimising GoogleTest's
+    # expansions: -O1 compiles them about a third faster. The code under test keeps its flags.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+    # GCC 12 at -O1 sees std::vector copies in the audio tests as 0-byte memmove overflows.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow>)
+    endif()
     include(GoogleTest)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "CLIMB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

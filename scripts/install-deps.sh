@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libfmt-dev libcli11-dev libglm-dev libsqlite3-dev
     libbullet-dev libopenal-dev libstb-dev libsdl2-dev libepoxy-dev libgles-dev libegl-dev
-    libgl1-mesa-dri xvfb fonts-dejavu-core libcurl4-openssl-dev
+    libgl1-mesa-dri xvfb fonts-dejavu-core fonttools libcurl4-openssl-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+source scripts/ccache-env.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target climb
 exec build/release/app/climb "$@"

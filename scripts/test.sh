@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+source scripts/ccache-env.sh
 
 jobs=$(nproc)
 presets=("$@")
@@ -15,4 +16,7 @@ for preset in "${presets[@]}"; do
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset: tests"
     ctest --preset "$preset" -j "$jobs"
+    if [ "$preset" = release ]; then
+        bash scripts/check-size.sh build/release
+    fi
 done

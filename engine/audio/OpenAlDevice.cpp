@@ -1,5 +1,6 @@
 #include "engine/audio/OpenAlDevice.h"
 
+#include "engine/audio/OpenAlLibrary.h"
 #include "engine/log/Log.h"
 
 #include <AL/al.h>
@@ -17,6 +18,13 @@ namespace engine::audio {
 namespace {
 
 LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+// Set by the first device opened; every device's calls go through it.
+const OpenAlLibrary* al = nullptr;
+
+bool loadLibrary(std::string& failure) {
+    al = OpenAlLibrary::load(failure);
+    return al != nullptr;
+}
 
 // OpenAL Soft reads its log level once, at its first call; it logs nothing at level 0. Set
 // only when the user has not chosen a level.
@@ -62,18 +70,21 @@ ALuint name(std::uint32_t handle) {
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::openDefault(std::string& failure) {
     quietenLibraryLog();
+    if (!loadLibrary(failure)) {
+        return nullptr;
+    }
     ALCdevice* device = nullptr;
     {
         StderrSilencer quiet;
-        device = alcOpenDevice(nullptr);
+        device = al->alcOpenDevice(nullptr);
     }
     if (device == nullptr) {
         failure = "no audio output device could be opened";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = al->alcCreateContext(device, nullptr);
     if (context == nullptr) {
-        alcCloseDevice(device);
+        al->alcCloseDevice(device);
         failure = "the audio output device refused a context";
         return nullptr;
     }
@@ -82,14 +93,17 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openDefault(std::string& failure) {
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int frequency, std::string& failure) {
     quietenLibraryLog();
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
+    if (!loadLibrary(failure)) {
+        return nullptr;
+    }
+    if (al->alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
         failure = "this OpenAL has no loopback devices";
         return nullptr;
     }
     auto openLoopbackDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        al->alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        al->alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (openLoopbackDevice == nullptr || renderSamples == nullptr) {
         failure = "this OpenAL has no loopback devices";
         return nullptr;
@@ -106,9 +120,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int frequency, std::str
                                  ALC_FREQUENCY,
                                  frequency,
                                  0};
-    ALCcontext* context = alcCreateContext(device, attributes);
+    ALCcontext* context = al->alcCreateContext(device, attributes);
     if (context == nullptr) {
-        alcCloseDevice(device);
+        al->alcCloseDevice(device);
         failure = "the loopback device refused stereo float mixing at " +
                   std::to_string(frequency) + " Hz";
         return nullptr;
@@ -119,22 +133,22 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::openLoopback(int frequency, std::str
 OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, bool loopback, int mixFrequency)
     : device_(device), context_(context), loopback_(loopback), mixFrequency_(mixFrequency) {
     makeCurrent();
-    floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
-    const ALCchar* deviceName = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+    floatBuffers_ = al->alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+    const ALCchar* deviceName = al->alcGetString(device_, ALC_DEVICE_SPECIFIER);
     deviceName_ = deviceName != nullptr ? deviceName : "";
 }
 
 OpenAlDevice::~OpenAlDevice() {
-    if (alcGetCurrentContext() == context_) {
-        alcMakeContextCurrent(nullptr);
+    if (al->alcGetCurrentContext() == context_) {
+        al->alcMakeContextCurrent(nullptr);
     }
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
+    al->alcDestroyContext(context_);
+    al->alcCloseDevice(device_);
 }
 
 void OpenAlDevice::makeCurrent() const {
-    if (alcGetCurrentContext() != context_) {
-        alcMakeContextCurrent(context_);
+    if (al->alcGetCurrentContext() != context_) {
+        al->alcMakeContextCurrent(context_);
     }
 }
 
@@ -165,18 +179,18 @@ BufferHandle OpenAlDevice::createBuffer(const PcmData& pcm) {
     }
     ALenum format = pcm.channels == 1 ? (isFloat ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_MONO16)
                                       : (isFloat ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_STEREO16);
-    alGetError();
+    al->alGetError();
     ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR) {
+    al->alGenBuffers(1, &buffer);
+    if (al->alGetError() != AL_NO_ERROR) {
         log::Log::error("audio: OpenAL could not make a buffer");
         return 0;
     }
-    alBufferData(buffer, format, data, static_cast<ALsizei>(bytes), pcm.frequency);
-    if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+    al->alBufferData(buffer, format, data, static_cast<ALsizei>(bytes), pcm.frequency);
+    if (ALenum error = al->alGetError(); error != AL_NO_ERROR) {
         log::Log::error("audio: OpenAL refused the samples ({}, error {:#x})",
-                        alGetString(error) ? alGetString(error) : "?", error);
-        alDeleteBuffers(1, &buffer);
+                        al->alGetString(error) ? al->alGetString(error) : "?", error);
+        al->alDeleteBuffers(1, &buffer);
         return 0;
     }
     return static_cast<BufferHandle>(buffer);
@@ -185,78 +199,78 @@ BufferHandle OpenAlDevice::createBuffer(const PcmData& pcm) {
 void OpenAlDevice::destroyBuffer(BufferHandle buffer) {
     makeCurrent();
     ALuint b = name(buffer);
-    alDeleteBuffers(1, &b);
+    al->alDeleteBuffers(1, &b);
 }
 
 VoiceHandle OpenAlDevice::createVoice() {
     makeCurrent();
-    alGetError();
+    al->alGetError();
     ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR || source == 0) {
+    al->alGenSources(1, &source);
+    if (al->alGetError() != AL_NO_ERROR || source == 0) {
         return 0;
     }
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
+    al->alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    al->alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
     return static_cast<VoiceHandle>(source);
 }
 
 void OpenAlDevice::destroyVoice(VoiceHandle voice) {
     makeCurrent();
     ALuint s = name(voice);
-    alSourceStop(s);
-    alSourcei(s, AL_BUFFER, 0);
-    alDeleteSources(1, &s);
+    al->alSourceStop(s);
+    al->alSourcei(s, AL_BUFFER, 0);
+    al->alDeleteSources(1, &s);
 }
 
 void OpenAlDevice::setBuffer(VoiceHandle voice, BufferHandle buffer) {
     makeCurrent();
-    alSourceStop(name(voice));
-    alSourcei(name(voice), AL_BUFFER, static_cast<ALint>(buffer));
+    al->alSourceStop(name(voice));
+    al->alSourcei(name(voice), AL_BUFFER, static_cast<ALint>(buffer));
 }
 
 void OpenAlDevice::setParams(VoiceHandle voice, const VoiceParams& params) {
     makeCurrent();
     ALuint s = name(voice);
-    alSourcef(s, AL_GAIN, params.gain);
-    alSourcef(s, AL_PITCH, std::max(0.0f, params.pitch));
-    alSourcei(s, AL_LOOPING, params.looping ? AL_TRUE : AL_FALSE);
+    al->alSourcef(s, AL_GAIN, params.gain);
+    al->alSourcef(s, AL_PITCH, std::max(0.0f, params.pitch));
+    al->alSourcei(s, AL_LOOPING, params.looping ? AL_TRUE : AL_FALSE);
     // OpenAL's axes are right-handed with -z ahead; ours have +z ahead.
-    alSource3f(s, AL_POSITION, params.position.x, params.position.y, -params.position.z);
-    alSourcef(s, AL_REFERENCE_DISTANCE, std::max(params.minDistance, 1e-3f));
-    alSourcef(s, AL_MAX_DISTANCE, std::max(params.maxDistance, params.minDistance));
+    al->alSource3f(s, AL_POSITION, params.position.x, params.position.y, -params.position.z);
+    al->alSourcef(s, AL_REFERENCE_DISTANCE, std::max(params.minDistance, 1e-3f));
+    al->alSourcef(s, AL_MAX_DISTANCE, std::max(params.maxDistance, params.minDistance));
 }
 
 void OpenAlDevice::play(VoiceHandle voice) {
     makeCurrent();
     // Rewinding first: playing a paused source would continue it.
-    alSourceRewind(name(voice));
-    alSourcePlay(name(voice));
+    al->alSourceRewind(name(voice));
+    al->alSourcePlay(name(voice));
 }
 
 void OpenAlDevice::pause(VoiceHandle voice) {
     makeCurrent();
     if (state(voice) == VoiceState::Playing) {
-        alSourcePause(name(voice));
+        al->alSourcePause(name(voice));
     }
 }
 
 void OpenAlDevice::resume(VoiceHandle voice) {
     makeCurrent();
     if (state(voice) == VoiceState::Paused) {
-        alSourcePlay(name(voice));
+        al->alSourcePlay(name(voice));
     }
 }
 
 void OpenAlDevice::stop(VoiceHandle voice) {
     makeCurrent();
-    alSourceStop(name(voice));
+    al->alSourceStop(name(voice));
 }
 
 VoiceState OpenAlDevice::state(VoiceHandle voice) const {
     makeCurrent();
     ALint value = AL_STOPPED;
-    alGetSourcei(name(voice), AL_SOURCE_STATE, &value);
+    al->alGetSourcei(name(voice), AL_SOURCE_STATE, &value);
     switch (value) {
     case AL_PLAYING:
         return VoiceState::Playing;
@@ -269,10 +283,10 @@ VoiceState OpenAlDevice::state(VoiceHandle voice) const {
 
 int OpenAlDevice::bufferFrequency(VoiceHandle voice) const {
     ALint buffer = 0;
-    alGetSourcei(name(voice), AL_BUFFER, &buffer);
+    al->alGetSourcei(name(voice), AL_BUFFER, &buffer);
     ALint frequency = 0;
     if (buffer != 0) {
-        alGetBufferi(static_cast<ALuint>(buffer), AL_FREQUENCY, &frequency);
+        al->alGetBufferi(static_cast<ALuint>(buffer), AL_FREQUENCY, &frequency);
     }
     return frequency;
 }
@@ -283,7 +297,7 @@ double OpenAlDevice::position(VoiceHandle voice) const {
     }
     int frequency = bufferFrequency(voice);
     ALint offset = 0;
-    alGetSourcei(name(voice), AL_SAMPLE_OFFSET, &offset);
+    al->alGetSourcei(name(voice), AL_SAMPLE_OFFSET, &offset);
     return frequency > 0 ? static_cast<double>(offset) / frequency : 0.0;
 }
 
@@ -292,14 +306,14 @@ void OpenAlDevice::seek(VoiceHandle voice, double seconds) {
         return;
     }
     int frequency = bufferFrequency(voice);
-    alSourcei(name(voice), AL_SAMPLE_OFFSET,
-              static_cast<ALint>(std::floor(std::max(0.0, seconds) * frequency)));
-    alGetError(); // an offset past the end is refused; the voice keeps its place
+    al->alSourcei(name(voice), AL_SAMPLE_OFFSET,
+                  static_cast<ALint>(std::floor(std::max(0.0, seconds) * frequency)));
+    al->alGetError(); // an offset past the end is refused; the voice keeps its place
 }
 
 void OpenAlDevice::setMasterGain(float gain) {
     makeCurrent();
-    alListenerf(AL_GAIN, gain);
+    al->alListenerf(AL_GAIN, gain);
 }
 
 void OpenAlDevice::advance(float seconds) {

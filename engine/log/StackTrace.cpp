@@ -1,10 +1,15 @@
 #include "engine/log/StackTrace.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <elf.h>
 #include <execinfo.h>
-#include <memory>
+#include <fmt/format.h>
+#include <link.h>
 #include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace engine::log {
 
@@ -12,29 +17,75 @@ namespace {
 
 constexpr int kMaxFrames = 64;
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
+// One loaded ELF file: where it sits in memory and which build made it.
+struct Module {
+    std::string path;
+    std::uintptr_t bias = 0; // load address; the file's virtual addresses start from it
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> segments; // loaded [begin, end)
+    std::string buildId;
+    bool used = false;
 };
 
-// glibc prints "module(mangled+0x1f) [0xaddr]"; swap the mangled name for its readable form.
-void appendFrame(std::string& out, std::string_view frame) {
-    const auto open = frame.find('(');
-    const auto plus = frame.find('+', open == std::string_view::npos ? 0 : open);
-    if (open == std::string_view::npos || plus == std::string_view::npos || plus == open + 1) {
-        out += frame;
-        return;
+std::string executablePath() {
+    std::array<char, 4096> buffer{};
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : "?";
+}
+
+// The NT_GNU_BUILD_ID note of a loaded module, in hex; empty when it has none.
+std::string buildIdOf(const dl_phdr_info& info) {
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info.dlpi_phdr[i];
+        if (ph.p_type != PT_NOTE) {
+            continue;
+        }
+        const auto* at = reinterpret_cast<const unsigned char*>(info.dlpi_addr + ph.p_vaddr);
+        const unsigned char* end = at + ph.p_memsz;
+        while (at + sizeof(ElfW(Nhdr)) <= end) {
+            ElfW(Nhdr) note;
+            std::memcpy(&note, at, sizeof note);
+            const unsigned char* name = at + sizeof note;
+            const unsigned char* desc = name + ((note.n_namesz + 3) & ~3u);
+            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+                std::memcmp(name, "GNU", 4) == 0 && desc + note.n_descsz <= end) {
+                std::string hex;
+                for (unsigned j = 0; j < note.n_descsz; ++j) {
+                    hex += fmt::format("{:02x}", desc[j]);
+                }
+                return hex;
+            }
+            at = desc + ((note.n_descsz + 3) & ~3u);
+        }
     }
-    const std::string mangled(frame.substr(open + 1, plus - open - 1));
-    int status = 0;
-    std::unique_ptr<char, FreeDeleter> demangled(
-        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status));
-    if (status != 0 || !demangled) {
-        out += frame;
-        return;
+    return {};
+}
+
+int addModule(dl_phdr_info* info, std::size_t, void* out) {
+    Module module;
+    module.path = info->dlpi_name != nullptr && info->dlpi_name[0] != '\0' ? info->dlpi_name
+                                                                           : executablePath();
+    module.bias = info->dlpi_addr;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type == PT_LOAD) {
+            const std::uintptr_t begin = info->dlpi_addr + ph.p_vaddr;
+            module.segments.emplace_back(begin, begin + ph.p_memsz);
+        }
     }
-    out += frame.substr(0, open + 1);
-    out += demangled.get();
-    out += frame.substr(plus);
+    module.buildId = buildIdOf(*info);
+    static_cast<std::vector<Module>*>(out)->push_back(std::move(module));
+    return 0;
+}
+
+Module* moduleAt(std::vector<Module>& modules, std::uintptr_t address) {
+    for (Module& module : modules) {
+        for (const auto& [begin, end] : module.segments) {
+            if (address >= begin && address < end) {
+                return &module;
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -42,24 +93,42 @@ void appendFrame(std::string& out, std::string_view frame) {
 __attribute__((noinline)) std::string StackTrace::capture(int skipFrames) {
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
-    const int first = 1 + (skipFrames > 0 ? skipFrames : 0); // frame 0 is this function
+    // The trace starts at our caller: frames before it are this function and, under a
+    // sanitizer, its interceptor of backtrace().
+    const void* caller = __builtin_return_address(0);
+    int first = 1;
+    for (int i = 0; i < count; ++i) {
+        if (frames[i] == caller) {
+            first = i;
+            break;
+        }
+    }
+    first += skipFrames > 0 ? skipFrames : 0;
     if (count <= first) {
         return {};
     }
-    std::unique_ptr<char*, FreeDeleter> symbols(::backtrace_symbols(frames + first, count - first));
-    if (!symbols) {
-        return {};
-    }
+    std::vector<Module> modules;
+    ::dl_iterate_phdr(addModule, &modules);
+
     std::string out;
-    out.reserve(static_cast<std::size_t>(count - first) * 96);
-    for (int i = 0; i < count - first; ++i) {
-        if (i > 0) {
+    out.reserve(static_cast<std::size_t>(count - first) * 80);
+    for (int i = first; i < count; ++i) {
+        const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+        if (i > first) {
             out += '\n';
         }
-        out += '#';
-        out += std::to_string(i);
-        out += ' ';
-        appendFrame(out, symbols.get()[i]);
+        if (Module* module = moduleAt(modules, address)) {
+            module->used = true;
+            out += fmt::format("#{} {}+{:#x}", i - first, module->path, address - module->bias);
+        } else {
+            out += fmt::format("#{} {:#x}", i - first, address);
+        }
+    }
+    for (const Module& module : modules) {
+        if (module.used) {
+            out += fmt::format("\nmodule {} build-id {}", module.path,
+                               module.buildId.empty() ? "none" : module.buildId);
+        }
     }
     return out;
 }

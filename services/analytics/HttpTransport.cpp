@@ -1,6 +1,7 @@
 #include "services/analytics/HttpTransport.h"
 
-#include <curl/curl.h>
+#include "services/analytics/CurlLibrary.h"
+
 #include <fmt/format.h>
 #include <memory>
 #include <utility>
@@ -8,12 +9,6 @@
 namespace services::analytics {
 
 namespace {
-
-// Once, from the main thread, before any worker starts. Never cleaned up: a transport owned
-// by a static may still be joining its worker while other statics are being destroyed.
-void ensureCurlGlobal() {
-    [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-}
 
 struct ResponseSink {
     std::string* body;
@@ -35,16 +30,21 @@ int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(curl_slist* list) const { curl->slist_free_all(list); }
 };
 
 } // namespace
 
 HttpTransport::HttpTransport(Options options) : options_(options) {
-    ensureCurlGlobal();
+    // libcurl's global set-up must happen once, from the main thread, before any worker
+    // starts; a failure to load is reported by each request.
+    std::string failure;
+    CurlLibrary::load(failure);
     worker_ = std::thread([this] { run(); });
 }
 
@@ -107,45 +107,50 @@ void HttpTransport::run() {
 
 HttpResult HttpTransport::perform(const HttpRequest& request) {
     HttpResult result;
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    const CurlLibrary* curl = CurlLibrary::load(result.error);
+    if (curl == nullptr) {
+        return result;
+    }
+    std::unique_ptr<CURL, EasyDeleter> easy(curl->easy_init(), EasyDeleter{curl});
     if (!easy) {
         result.error = "the HTTP client could not be created";
         return result;
     }
     // "Expect:" turns off curl's wait for a 100-continue answer before larger bodies.
-    std::unique_ptr<curl_slist, HeaderListDeleter> headers(curl_slist_append(nullptr, "Expect:"));
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers(curl->slist_append(nullptr, "Expect:"),
+                                                           HeaderListDeleter{curl});
     for (const std::string& line : request.headers) {
-        if (!headers || curl_slist_append(headers.get(), line.c_str()) == nullptr) {
+        if (!headers || curl->slist_append(headers.get(), line.c_str()) == nullptr) {
             result.error = "out of memory for the request headers";
             return result;
         }
     }
     ResponseSink sink{&result.body, options_.maxResponseBytes};
     CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L); // no SIGALRM on a worker thread
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collectBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkCancelled);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &stopping_);
+    curl->easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    curl->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L); // no SIGALRM on a worker thread
+    curl->easy_setopt(handle, CURLOPT_POST, 1L);
+    curl->easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+    curl->easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                      static_cast<curl_off_t>(request.body.size()));
+    curl->easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl->easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collectBody);
+    curl->easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    curl->easy_setopt(handle, CURLOPT_TIMEOUT_MS, options_.timeoutMs);
+    curl->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+    curl->easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkCancelled);
+    curl->easy_setopt(handle, CURLOPT_XFERINFODATA, &stopping_);
 
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = curl->easy_perform(handle);
     if (code != CURLE_OK) {
         result.body.clear();
-        result.error = code == CURLE_ABORTED_BY_CALLBACK ? "cancelled" : curl_easy_strerror(code);
+        result.error = code == CURLE_ABORTED_BY_CALLBACK ? "cancelled" : curl->easy_strerror(code);
         return result;
     }
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+    curl->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
     result.completed = true;
     return result;
 }

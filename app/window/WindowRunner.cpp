@@ -1,4 +1,4 @@
-#include "WindowRunner.h"
+#include "window/WindowRunner.h"
 
 #include "AppBootstrap.h"
 #include "engine/backend/sdl/FontLibrary.h"
@@ -107,4 +107,9 @@ int WindowRunner::run() {
     }
     bootstrap.finish();
     return exitCode;
+}
+
+// The module's one entry point, looked up by name (WindowModule.h).
+extern "C" int climb_run_window(const RunOptions* options) {
+    return WindowRunner(*options).run();
 }
