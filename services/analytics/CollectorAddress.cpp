@@ -1,7 +1,8 @@
 #include "services/analytics/CollectorAddress.h"
 
+#include "services/analytics/CurlLibrary.h"
+
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <fmt/format.h>
 #include <memory>
 #include <netinet/in.h>
@@ -11,12 +12,15 @@ namespace services::analytics {
 
 namespace {
 
+// Set by each check before it parses; once loaded, libcurl stays for the life of the process.
+const CurlLibrary* curlLibrary = nullptr;
+
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { curlLibrary->url_cleanup(url); }
 };
 
 struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { curlLibrary->free(text); }
 };
 
 using CurlText = std::unique_ptr<char, CurlTextDeleter>;
@@ -24,7 +28,7 @@ using CurlText = std::unique_ptr<char, CurlTextDeleter>;
 // The part, or null when the address has none.
 CurlText partOf(CURLU* url, CURLUPart part) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK) {
+    if (curlLibrary->url_get(url, part, &text, 0) != CURLUE_OK) {
         return nullptr;
     }
     return CurlText(text);
@@ -49,15 +53,21 @@ bool isLoopback(std::string_view host) {
 } // namespace
 
 std::string CollectorAddress::problem(std::string_view text) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    std::string failure;
+    curlLibrary = CurlLibrary::load(failure);
+    if (curlLibrary == nullptr) {
+        return "the address cannot be checked: " + failure;
+    }
+    std::unique_ptr<CURLU, UrlDeleter> url(curlLibrary->url());
     if (!url) {
         return "the address cannot be checked (out of memory)";
     }
     const std::string owned(text);
     // Without CURLU_DEFAULT_SCHEME or CURLU_GUESS_SCHEME an address must name its scheme.
-    const CURLUcode parsed = curl_url_set(url.get(), CURLUPART_URL, owned.c_str(), 0);
+    const CURLUcode parsed = curlLibrary->url_set(url.get(), CURLUPART_URL, owned.c_str(), 0);
     if (parsed != CURLUE_OK) {
-        return fmt::format("\"{}\" is not a valid address ({})", text, curl_url_strerror(parsed));
+        return fmt::format("\"{}\" is not a valid address ({})", text,
+                           curlLibrary->url_strerror(parsed));
     }
     const CurlText scheme = partOf(url.get(), CURLUPART_SCHEME);
     const std::string_view schemeName = scheme ? scheme.get() : "";

@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 #include <string>
 
-// The libcurl calls HttpTransport makes, as (member, function).
+// The libcurl calls HttpTransport and CollectorAddress make, as (member, function).
 #define CLIMB_CURL_FUNCTIONS(X)                                                                    \
     X(global_init, curl_global_init)                                                               \
     X(easy_init, curl_easy_init)                                                                   \
@@ -13,13 +13,19 @@
     X(easy_getinfo, curl_easy_getinfo)                                                             \
     X(easy_strerror, curl_easy_strerror)                                                           \
     X(slist_append, curl_slist_append)                                                             \
-    X(slist_free_all, curl_slist_free_all)
+    X(slist_free_all, curl_slist_free_all)                                                         \
+    X(url, curl_url)                                                                               \
+    X(url_set, curl_url_set)                                                                       \
+    X(url_get, curl_url_get)                                                                       \
+    X(url_cleanup, curl_url_cleanup)                                                               \
+    X(url_strerror, curl_url_strerror)                                                             \
+    X(free, curl_free)
 
 namespace services::analytics {
 
-// libcurl opened with dlopen by the first transport, that is only in runs that send to a
-// collector: the others load neither it nor its TLS, name resolution and compression stack.
-// Members are the functions without their "curl_" prefix: `curl.easy_perform(handle)`. Calls
+// libcurl opened with dlopen by the first transport or address check, that is only in runs that
+// send to a collector: the others load neither it nor its TLS, name resolution and compression
+// stack. Members are the functions without their "curl_" prefix: `curl.easy_perform(handle)`. Calls
 // through them skip curl.h's compile-time option checks: give easy_setopt exactly a long, a
 // pointer or a curl_off_t, as each option wants.
 struct CurlLibrary {
