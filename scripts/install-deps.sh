@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every system package the project builds, tests and runs with.
-# Safe to run again: it only calls apt-get when a package is missing.
+# Installs every system package the project builds, tests and runs with, or only the packages
+# named as arguments (fuzz/install-deps.sh). Safe to run again: it only calls apt-get when a
+# package is missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     libbullet-dev libopenal-dev libstb-dev libsdl2-dev libepoxy-dev libgles-dev libegl-dev
     libgl1-mesa-dri xvfb fonts-dejavu-core fonttools libcurl4-openssl-dev
 )
+[ $# -eq 0 ] || packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,7 +26,7 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
-echo "install-deps: installing ${missing[*]}"
+echo "$(basename "$0"): installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
