@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -16,6 +17,21 @@ using engine::object::trimSpaces;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// A number beyond the float range either way: one too small for a float (1e-50, 1e-400) reads
+// as the nearest float, zero with its sign; one too large is not a float.
+std::optional<float> beyondFloatRange(const std::string& clean) {
+    double wide = 0;
+    const auto [end, error] = std::from_chars(clean.data(), clean.data() + clean.size(), wide);
+    if (error == std::errc()) {
+        return std::abs(wide) < 1.0 ? std::optional<float>(static_cast<float>(wide)) : std::nullopt;
+    }
+    const bool negativeExponent = clean.find("e-") != std::string::npos;
+    if (!negativeExponent) {
+        return std::nullopt;
+    }
+    return clean.front() == '-' ? -0.0f : 0.0f;
 }
 
 } // namespace
@@ -112,8 +128,12 @@ std::optional<float> RemoteValueParser::parseFloat(std::string_view text) {
         return std::nullopt;
     }
     float value = 0;
-    const auto [end, error] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
-    if (error != std::errc() || end != clean.data() + clean.size()) {
+    const char* const last = clean.data() + clean.size();
+    const auto [end, error] = std::from_chars(clean.data(), last, value);
+    if (error == std::errc::result_out_of_range && end == last) {
+        return beyondFloatRange(clean);
+    }
+    if (error != std::errc() || end != last) {
         return std::nullopt;
     }
     return value;

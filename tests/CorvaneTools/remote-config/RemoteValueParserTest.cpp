@@ -41,6 +41,10 @@ TEST(RemoteValueParser, Floats) {
         {"1 000", std::nullopt},
         {"0x10", std::nullopt},
         {"1e40", std::nullopt}, // beyond the float range
+        {"1e-50", 0.0f},        // too small for a float: the nearest one
+        {"-1e-50", -0.0f},
+        {"1e-400", 0.0f}, // too small for a double as well
+        {"1e-40", static_cast<float>(1e-40)},
         {"--1", std::nullopt},
         {"3f", std::nullopt},
     };
