@@ -35,7 +35,7 @@ core::LayerNames LayerNamesFile::read(const std::filesystem::path& file) {
         std::string name = layers[layer].get<std::string>();
         if (const int owner = table.indexOf(name); owner >= 0) {
             throw DataFileError(fileName, path,
-                             fmt::format("\"{}\" already names layer {}", name, owner));
+                                fmt::format("\"{}\" already names layer {}", name, owner));
         }
         table.setName(static_cast<int>(layer), std::move(name));
     }

@@ -12,8 +12,8 @@ class LayerNamesFile {
 public:
     static constexpr const char* kFileName = "Layers.json";
 
-    // The table the file describes. Throws datafile::DataFileError (file, JSON path, reason) when the file
-    // can't be read or anything in it is wrong.
+    // The table the file describes. Throws datafile::DataFileError (file, JSON path, reason) when
+    // the file can't be read or anything in it is wrong.
     static core::LayerNames read(const std::filesystem::path& file);
 };
 

@@ -1,17 +1,17 @@
 #include "engine/assets/LayerNamesFile.h"
 
 #include "AssetFixture.h"
-#include "engine/datafile/DataFileError.h"
 #include "engine/core/LayerNames.h"
+#include "engine/datafile/DataFileError.h"
 
 #include <gtest/gtest.h>
 
 namespace assettest {
 namespace {
 
-using engine::datafile::DataFileError;
 using engine::assets::LayerNamesFile;
 using engine::core::LayerNames;
+using engine::datafile::DataFileError;
 
 class LayerNamesFileTest : public AssetFixture {};
 

@@ -1,10 +1,10 @@
 // Scene and template files that build user interfaces: "rectTransform" gives an object a
 // RectTransform and sets its rectangle.
-#include "engine/datafile/DataFileError.h"
 #include "engine/assets/AssetFixture.h"
 #include "engine/assets/Cloner.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/datafile/DataFileError.h"
 #include "engine/device/Screen.h"
 #include "engine/log/LogCapture.h"
 #include "engine/ui/Canvas.h"
