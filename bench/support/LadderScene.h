@@ -175,7 +175,7 @@ private:
     // Dust drifting up the shaft, sparks at a danger step, embers near the top: seeded, filled
     // once and then left where they are (benchmarks draw without simulating).
     void buildParticles() {
-        struct Spec {
+        struct ParticleSetup {
             const char* name;
             Vector3 position;
             Color color;
@@ -183,7 +183,7 @@ private:
             int count;
             float size;
         };
-        const Spec specs[] = {
+        const ParticleSetup setups[] = {
             {"Dust",
              {0, 8, -0.5f},
              {0.8f, 0.8f, 0.7f, 0.5f},
@@ -199,8 +199,8 @@ private:
             {"Embers", {0, 24, -0.5f}, {1, 0.4f, 0.2f, 0.8f}, ShaderKind::ParticlesAlpha, 40, 0.2f},
         };
         std::uint32_t seed = 1;
-        for (const Spec& spec : specs) {
-            SceneObject& object = place(spec.name, spec.position);
+        for (const ParticleSetup& setup : setups) {
+            SceneObject& object = place(setup.name, setup.position);
             auto& system = object.addComponent<engine::render::ParticleSystem>();
             system.playOnEnable = false;
             system.autoRandomSeed = false;
@@ -209,11 +209,11 @@ private:
             system.shapeRadius = 2.0f;
             system.startSpeed = engine::render::MinMaxFloat{0.1f, 0.6f};
             system.startLifetime = engine::render::MinMaxFloat{1000.0f};
-            system.startSize = engine::render::MinMaxFloat{spec.size};
-            system.startColor = engine::render::MinMaxColor{spec.color};
+            system.startSize = engine::render::MinMaxFloat{setup.size};
+            system.startColor = engine::render::MinMaxColor{setup.color};
             system.emissionRate = 0.0f;
-            system.material = &material(spec.color, spec.shader);
-            particles_.push_back({&system, spec.count});
+            system.material = &material(setup.color, setup.shader);
+            particles_.push_back({&system, setup.count});
         }
         fillParticles();
     }
